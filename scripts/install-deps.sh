@@ -1,0 +1,26 @@
+#!/bin/sh
+# Installs what building, running and testing need, from Debian's packages.
+# Only packages that are missing are installed; run as root (or via sudo).
+set -eu
+
+PACKAGES="build-essential cmake ninja-build pkg-config
+qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-gtk-platformtheme
+libcurl4-openssl-dev ca-certificates openssl
+adwaita-icon-theme fonts-dejavu-core
+python3 python3-aiosmtpd
+xvfb xauth poppler-utils"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+
+if [ -n "$missing" ]; then
+    echo "Installing:$missing"
+    SUDO=""
+    if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
+fi

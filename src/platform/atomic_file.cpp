@@ -1,0 +1,245 @@
+#include "platform/atomic_file.h"
+
+#include "platform/errors.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr qsizetype kBufferSize = 1 << 20;
+
+QByteArray encodePath(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+QByteArray resolveTarget(const QByteArray& path)
+{
+    // Write through a symbolic link instead of replacing the link itself.
+    char resolved[PATH_MAX];
+    if (::realpath(path.constData(), resolved))
+        return QByteArray(resolved);
+    return path;
+}
+
+unsigned currentUmask()
+{
+    const mode_t old = ::umask(022);
+    ::umask(old);
+    return old;
+}
+
+bool writeAll(int fd, const char* data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+void syncFolderOf(const QByteArray& file)
+{
+    QByteArray dir = file;
+    const int slash = dir.lastIndexOf('/');
+    dir = slash > 0 ? dir.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+AtomicFileWriter::AtomicFileWriter(const QString& path, std::optional<unsigned> mode)
+    : m_path(path)
+{
+    m_target = resolveTarget(encodePath(path));
+    const int slash = m_target.lastIndexOf('/');
+    const QByteArray dir = slash >= 0 ? m_target.left(slash + 1) : QByteArray();
+    const QByteArray name = slash >= 0 ? m_target.mid(slash + 1) : m_target;
+    m_temp = dir + '.' + name + ".XXXXXX";
+    m_fd = ::mkostemp(m_temp.data(), O_CLOEXEC);
+    if (m_fd < 0)
+        throw FileError::openFailed(path, errno);
+
+    unsigned bits;
+    struct stat st;
+    if (mode)
+        bits = *mode;
+    else if (::stat(m_target.constData(), &st) == 0)
+        bits = st.st_mode & 07777;
+    else
+        bits = 0666 & ~currentUmask();
+    if (::fchmod(m_fd, bits) != 0)
+        fail(errno);
+    m_buffer.reserve(kBufferSize);
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (!m_committed && !m_temp.isEmpty())
+        ::unlink(m_temp.constData());
+}
+
+void AtomicFileWriter::fail(int err)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    ::unlink(m_temp.constData());
+    m_temp.clear();
+    throw FileError::writeFailed(m_path, err);
+}
+
+void AtomicFileWriter::flushBuffer()
+{
+    if (!m_buffer.isEmpty() && !writeAll(m_fd, m_buffer.constData(), m_buffer.size()))
+        fail(errno);
+    m_buffer.resize(0);
+}
+
+void AtomicFileWriter::write(QByteArrayView data)
+{
+    if (m_fd < 0)
+        return;
+    if (m_buffer.size() + data.size() > kBufferSize) {
+        flushBuffer();
+        if (data.size() >= kBufferSize) {
+            if (!writeAll(m_fd, data.data(), data.size()))
+                fail(errno);
+            return;
+        }
+    }
+    m_buffer.append(data.data(), data.size());
+}
+
+void AtomicFileWriter::commit()
+{
+    if (m_fd < 0 || m_committed)
+        return;
+    flushBuffer();
+    if (::fsync(m_fd) != 0)
+        fail(errno);
+    if (::close(m_fd) != 0) {
+        m_fd = -1;
+        fail(errno);
+    }
+    m_fd = -1;
+    if (::rename(m_temp.constData(), m_target.constData()) != 0)
+        fail(errno);
+    m_committed = true;
+    syncFolderOf(m_target);
+}
+
+void writeFileAtomically(const QString& path, QByteArrayView data, std::optional<unsigned> mode)
+{
+    AtomicFileWriter writer(path, mode);
+    writer.write(data);
+    writer.commit();
+}
+
+QByteArray readWholeFile(const QString& path)
+{
+    const QByteArray name = encodePath(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw FileError::openFailed(path, errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        throw FileError::openFailed(path, err);
+    }
+    QByteArray data;
+    if (st.st_size > 0)
+        data.reserve(qsizetype(st.st_size));
+    char chunk[65536];
+    for (;;) {
+        // Read straight into the reserved space when the size is known.
+        const qsizetype room = data.capacity() - data.size();
+        if (room > 0) {
+            const qsizetype old = data.size();
+            data.resize(old + room);
+            const ssize_t n = ::read(fd, data.data() + old, size_t(room));
+            if (n < 0) {
+                if (errno == EINTR) {
+                    data.resize(old);
+                    continue;
+                }
+                const int err = errno;
+                ::close(fd);
+                throw FileError::readFailed(path, err);
+            }
+            data.resize(old + n);
+            if (n == 0)
+                break;
+            continue;
+        }
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int err = errno;
+            ::close(fd);
+            throw FileError::readFailed(path, err);
+        }
+        if (n == 0)
+            break;
+        data.append(chunk, n);
+    }
+    ::close(fd);
+    return data;
+}
+
+bool fileExists(const QString& path)
+{
+    struct stat st;
+    return !path.isEmpty() && ::stat(encodePath(path).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool folderExists(const QString& path)
+{
+    struct stat st;
+    return !path.isEmpty() && ::stat(encodePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool createFolder(const QString& path)
+{
+    QByteArray p = encodePath(path);
+    while (p.size() > 1 && p.endsWith('/'))
+        p.chop(1);
+    return ::mkdir(p.constData(), 0777) == 0 || (errno == EEXIST && folderExists(path));
+}
+
+void deleteFile(const QString& path)
+{
+    if (::unlink(encodePath(path).constData()) != 0 && errno != ENOENT)
+        throw FileError::deleteFailed(path, errno);
+}
+
+bool tryDeleteFile(const QString& path)
+{
+    return ::unlink(encodePath(path).constData()) == 0 || !fileExists(path);
+}
+
+} // namespace platform

@@ -1,0 +1,53 @@
+#pragma once
+// Whole-file reads and crash-safe whole-file writes. A write goes to a
+// temporary file in the target's folder, is flushed to disk and then renamed
+// over the target, so a crash, a kill or a full disk leaves either the old or
+// the new file, never a half-written one.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+
+class AtomicFileWriter {
+public:
+    // mode: permission bits for the new file regardless of the umask; without
+    // it an existing file keeps its bits and a new one gets 0666 minus umask.
+    explicit AtomicFileWriter(const QString& path, std::optional<unsigned> mode = std::nullopt);
+    ~AtomicFileWriter(); // removes the temporary file unless committed
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    void write(QByteArrayView data);
+    void commit();
+
+private:
+    void flushBuffer();
+    void fail(int err);
+
+    QString m_path;
+    QByteArray m_target; // resolved target path, local 8-bit
+    QByteArray m_temp;
+    QByteArray m_buffer;
+    int m_fd = -1;
+    bool m_committed = false;
+};
+
+void writeFileAtomically(const QString& path, QByteArrayView data,
+                         std::optional<unsigned> mode = std::nullopt);
+
+// Throws FileError when the file cannot be opened or read.
+QByteArray readWholeFile(const QString& path);
+
+bool fileExists(const QString& path);   // a regular file (or a link to one)
+bool folderExists(const QString& path);
+// Creates the last level of path; false when that fails.
+bool createFolder(const QString& path);
+// Deletes a file; throws FileError when it exists and cannot be deleted.
+void deleteFile(const QString& path);
+// Deletes a file if it is there; false when it stays.
+bool tryDeleteFile(const QString& path);
+
+} // namespace platform

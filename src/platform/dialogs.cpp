@@ -1,0 +1,100 @@
+#include "platform/dialogs.h"
+
+namespace platform {
+
+namespace {
+
+class SilentDialogs final : public DialogService {
+public:
+    MsgResult message(MsgKind, const QString&, const QString&, MsgButtons buttons) override
+    {
+        switch (buttons) {
+        case MsgButtons::Ok: return MsgResult::Ok;
+        case MsgButtons::YesNo: return MsgResult::No;
+        case MsgButtons::YesNoCancel:
+        case MsgButtons::OkCancel: return MsgResult::Cancel;
+        }
+        return MsgResult::Cancel;
+    }
+    std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> openFile(const FileDialogRequest&) override { return {}; }
+    std::optional<QString> saveFile(const FileDialogRequest&) override { return {}; }
+    std::optional<QString> chooseFolder(const QString&, const QString&) override { return {}; }
+};
+
+SilentDialogs& silent()
+{
+    static SilentDialogs instance;
+    return instance;
+}
+
+DialogService* g_service = nullptr;
+
+} // namespace
+
+DialogService::~DialogService() = default;
+
+void DialogService::information(const QString& text, const QString& caption)
+{
+    message(MsgKind::Information, caption, text, MsgButtons::Ok);
+}
+
+void DialogService::warning(const QString& text, const QString& caption)
+{
+    message(MsgKind::Warning, caption, text, MsgButtons::Ok);
+}
+
+void DialogService::error(const QString& text, const QString& caption)
+{
+    message(MsgKind::Error, caption, text, MsgButtons::Ok);
+}
+
+bool DialogService::confirm(const QString& text, const QString& caption)
+{
+    return message(MsgKind::Confirmation, caption, text, MsgButtons::YesNo) == MsgResult::Yes;
+}
+
+DialogService& dialogs()
+{
+    return g_service ? *g_service : silent();
+}
+
+void setDialogService(DialogService* service)
+{
+    g_service = service;
+}
+
+const char* toString(MsgKind kind)
+{
+    switch (kind) {
+    case MsgKind::Information: return "Information";
+    case MsgKind::Warning: return "Warning";
+    case MsgKind::Error: return "Error";
+    case MsgKind::Confirmation: return "Confirmation";
+    }
+    return "?";
+}
+
+const char* toString(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok: return "Ok";
+    case MsgButtons::YesNo: return "YesNo";
+    case MsgButtons::YesNoCancel: return "YesNoCancel";
+    case MsgButtons::OkCancel: return "OkCancel";
+    }
+    return "?";
+}
+
+const char* toString(MsgResult result)
+{
+    switch (result) {
+    case MsgResult::Ok: return "Ok";
+    case MsgResult::Yes: return "Yes";
+    case MsgResult::No: return "No";
+    case MsgResult::Cancel: return "Cancel";
+    }
+    return "?";
+}
+
+} // namespace platform

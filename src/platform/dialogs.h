@@ -1,0 +1,53 @@
+#pragma once
+// The one way every part of the program asks the operator something: message
+// boxes, text input, file and folder choosers. Windows and core logic call
+// platform::dialogs(); the program installs the Qt implementation, tests
+// install a scripted one that records each question and answers from a queue.
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+
+enum class MsgKind { Information, Warning, Error, Confirmation };
+enum class MsgButtons { Ok, YesNo, YesNoCancel, OkCancel };
+enum class MsgResult { Ok, Yes, No, Cancel };
+
+struct FileDialogRequest {
+    QString caption;
+    QString folder;   // where the dialog starts
+    QString fileName; // pre-filled name, may be empty
+    QString filter;   // "Alle|*.*" style: description|patterns pairs
+};
+
+class DialogService {
+public:
+    virtual ~DialogService();
+
+    virtual MsgResult message(MsgKind kind, const QString& caption, const QString& text,
+                              MsgButtons buttons) = 0;
+    // nullopt when the operator cancels.
+    virtual std::optional<QString> inputText(const QString& caption, const QString& prompt,
+                                             const QString& initial) = 0;
+    virtual std::optional<QString> openFile(const FileDialogRequest& request) = 0;
+    virtual std::optional<QString> saveFile(const FileDialogRequest& request) = 0;
+    virtual std::optional<QString> chooseFolder(const QString& caption, const QString& folder) = 0;
+
+    // Shorthands.
+    void information(const QString& text, const QString& caption = {});
+    void warning(const QString& text, const QString& caption = {});
+    void error(const QString& text, const QString& caption = {});
+    bool confirm(const QString& text, const QString& caption = {}); // Yes/No, true on Yes
+};
+
+// The service in use. Never null: until one is installed, a silent service
+// answers every question negatively (useful for command-line runs).
+DialogService& dialogs();
+// Installs a service (not owned); nullptr restores the silent one.
+void setDialogService(DialogService* service);
+
+const char* toString(MsgKind kind);
+const char* toString(MsgButtons buttons);
+const char* toString(MsgResult result);
+
+} // namespace platform

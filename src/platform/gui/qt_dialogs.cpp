@@ -1,0 +1,120 @@
+#include "platform/gui/qt_dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace platform {
+
+namespace {
+
+QWidget* parentWindow()
+{
+    if (QWidget* w = QApplication::activeModalWidget())
+        return w;
+    return QApplication::activeWindow();
+}
+
+QString defaultCaption(MsgKind kind)
+{
+    switch (kind) {
+    case MsgKind::Information: return QStringLiteral("Information");
+    case MsgKind::Warning: return QStringLiteral("Warning");
+    case MsgKind::Error: return QStringLiteral("Error");
+    case MsgKind::Confirmation: return QStringLiteral("Confirm");
+    }
+    return {};
+}
+
+QString startPath(const FileDialogRequest& r)
+{
+    if (r.fileName.isEmpty())
+        return r.folder;
+    return QDir(r.folder).filePath(r.fileName);
+}
+
+} // namespace
+
+QString QtDialogs::toQtFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1String("*.*"), QLatin1String("*"));
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+    }
+    return out.join(QLatin1String(";;"));
+}
+
+MsgResult QtDialogs::message(MsgKind kind, const QString& caption, const QString& text,
+                             MsgButtons buttons)
+{
+    QMessageBox box(parentWindow());
+    box.setWindowTitle(caption.isEmpty() ? defaultCaption(kind) : caption);
+    box.setText(text);
+    switch (kind) {
+    case MsgKind::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgKind::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MsgKind::Error: box.setIcon(QMessageBox::Critical); break;
+    case MsgKind::Confirmation: box.setIcon(QMessageBox::Question); break;
+    }
+    switch (buttons) {
+    case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MsgButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Ok: return MsgResult::Ok;
+    case QMessageBox::Yes: return MsgResult::Yes;
+    case QMessageBox::No: return MsgResult::No;
+    default: break;
+    }
+    // Closing the box with Escape or its close button answers No where there is no Cancel.
+    return buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Cancel;
+}
+
+std::optional<QString> QtDialogs::inputText(const QString& caption, const QString& prompt,
+                                            const QString& initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parentWindow(), caption, prompt, QLineEdit::Normal,
+                                               initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QString> QtDialogs::openFile(const FileDialogRequest& request)
+{
+    const QString path = QFileDialog::getOpenFileName(parentWindow(), request.caption,
+                                                      startPath(request), toQtFilter(request.filter));
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QString> QtDialogs::saveFile(const FileDialogRequest& request)
+{
+    const QString path = QFileDialog::getSaveFileName(parentWindow(), request.caption,
+                                                      startPath(request), toQtFilter(request.filter));
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QString> QtDialogs::chooseFolder(const QString& caption, const QString& folder)
+{
+    const QString path = QFileDialog::getExistingDirectory(parentWindow(), caption, folder);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+} // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+// The dialog service as the operator sees it: Qt message boxes and dialogs,
+// parented to the active window.
+#include "platform/dialogs.h"
+
+class QWidget;
+
+namespace platform {
+
+class QtDialogs final : public DialogService {
+public:
+    MsgResult message(MsgKind kind, const QString& caption, const QString& text,
+                      MsgButtons buttons) override;
+    std::optional<QString> inputText(const QString& caption, const QString& prompt,
+                                     const QString& initial) override;
+    std::optional<QString> openFile(const FileDialogRequest& request) override;
+    std::optional<QString> saveFile(const FileDialogRequest& request) override;
+    std::optional<QString> chooseFolder(const QString& caption, const QString& folder) override;
+
+    // "Alle|*.*" to "Alle (*)".
+    static QString toQtFilter(const QString& filter);
+};
+
+} // namespace platform
