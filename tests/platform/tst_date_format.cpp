@@ -1,0 +1,71 @@
+// Date and time texts of the data files, German and US English.
+#include "platform/date_format.h"
+#include "test_env.h"
+
+using namespace platform;
+
+class DateFormatTest : public QObject {
+    Q_OBJECT
+private slots:
+    void formats_data();
+    void formats();
+    void parseRoundTrip();
+    void dayCounts_data();
+    void dayCounts();
+};
+
+void DateFormatTest::formats_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("dateTime");
+    QTest::addColumn<QString>("compactMidnight");
+    QTest::newRow("de") << "de_DE" << "14.03.2024" << "14.03.2024 09:05:07" << "14.03.2024";
+    QTest::newRow("us") << "en_US" << "3/14/2024" << "3/14/2024 9:05:07 AM" << "3/14/2024";
+    QTest::newRow("C is US") << "C" << "3/14/2024" << "3/14/2024 9:05:07 AM" << "3/14/2024";
+}
+
+void DateFormatTest::formats()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, date);
+    QFETCH(QString, dateTime);
+    QFETCH(QString, compactMidnight);
+    datefmt::setLocale(QLocale(locale));
+    QCOMPARE(datefmt::formatShortDate(QDate(2024, 3, 14)), date);
+    QCOMPARE(datefmt::formatDateTime(QDateTime(QDate(2024, 3, 14), QTime(9, 5, 7))), dateTime);
+    QCOMPARE(datefmt::formatDateTimeCompact(QDateTime(QDate(2024, 3, 14), QTime(0, 0))), compactMidnight);
+}
+
+void DateFormatTest::parseRoundTrip()
+{
+    for (const char* name : {"de_DE", "en_US"}) {
+        datefmt::setLocale(QLocale(name));
+        const QDateTime t(QDate(2026, 12, 31), QTime(23, 59, 58));
+        QCOMPARE(datefmt::parseDateTime(datefmt::formatDateTime(t)), std::optional(t));
+        const QDateTime midnight(QDate(1899, 12, 30), QTime(0, 0));
+        QCOMPARE(datefmt::parseDateTime(datefmt::formatDateTimeCompact(midnight)), std::optional(midnight));
+        QVERIFY(!datefmt::parseDateTime("garbage").has_value());
+        QVERIFY(!datefmt::parseDateTime("").has_value());
+    }
+}
+
+void DateFormatTest::dayCounts_data()
+{
+    QTest::addColumn<QDateTime>("moment");
+    QTest::addColumn<double>("days");
+    QTest::newRow("zero") << QDateTime(QDate(1899, 12, 30), QTime(0, 0)) << 0.0;
+    QTest::newRow("noon next day") << QDateTime(QDate(1899, 12, 31), QTime(12, 0)) << 1.5;
+    QTest::newRow("2024") << QDateTime(QDate(2024, 3, 14), QTime(6, 0)) << 45365.25;
+}
+
+void DateFormatTest::dayCounts()
+{
+    QFETCH(QDateTime, moment);
+    QFETCH(double, days);
+    QCOMPARE(datefmt::toDayCount(moment), days);
+    QCOMPARE(datefmt::fromDayCount(days), moment);
+}
+
+KTX_TEST_MAIN(DateFormatTest)
+#include "tst_date_format.moc"

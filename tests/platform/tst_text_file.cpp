@@ -1,0 +1,191 @@
+// Text files: encodings, line ends, byte-exact round trips and atomic writes.
+#include "platform/atomic_file.h"
+#include "platform/errors.h"
+#include "platform/text_file.h"
+#include "test_env.h"
+
+#include <QDir>
+
+#include <sys/stat.h>
+
+using namespace platform;
+
+class TextFileTest : public QObject {
+    Q_OBJECT
+
+    QString path(const QString& name) const { return testing::isolatedHome().root() + "/" + name; }
+
+private slots:
+    void parse_data();
+    void parse();
+    void everyAnsiByteSurvives();
+    void unchangedWriteIsByteExact_data();
+    void unchangedWriteIsByteExact();
+    void unrepresentableCharacterSwitchesToUtf8();
+    void newFileIsAnsiWithCrLf();
+    void oddUtf16AndGarbageDoNotCrash();
+    void atomicWriteKeepsOldFileOnFailure();
+    void atomicWriteModeIgnoresUmask();
+    void readErrorsNameTheFile();
+};
+
+void TextFileTest::parse_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<bool>("lf");
+
+    const int ansi = int(TextEncoding::Ansi);
+    QTest::newRow("empty") << QByteArray() << QStringList() << ansi << false;
+    QTest::newRow("one line, no end") << QByteArray("a;b") << QStringList{"a;b"} << ansi << false;
+    QTest::newRow("final CR LF makes no extra line") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"} << ansi << false;
+    QTest::newRow("inner empty line") << QByteArray("a\r\n\r\nb") << QStringList{"a", "", "b"} << ansi << false;
+    QTest::newRow("only a line end") << QByteArray("\r\n") << QStringList{""} << ansi << false;
+    QTest::newRow("lone CR and LF stay in the line")
+        << QByteArray("a\rb\nc\r\nd") << QStringList{"a\rb\nc", "d"} << ansi << false;
+    QTest::newRow("LF file") << QByteArray("a\nb\n") << QStringList{"a", "b"} << ansi << true;
+    QTest::newRow("cp1252 umlauts and euro")
+        << QByteArray("M\xfc" "ller;\x80") << QStringList{QString::fromUtf8("Müller;€")} << ansi << false;
+    QTest::newRow("utf8 mark") << QByteArray("\xEF\xBB\xBF" "\xC5\x81" "\xC3\xB3" "d\xC5\xBA\r\n")
+                               << QStringList{QString::fromUtf8("Łódź")} << int(TextEncoding::Utf8) << false;
+    QTest::newRow("utf16le mark") << QByteArray("\xFF\xFE" "a\0\r\0\n\0b\0", 10)
+                                  << QStringList{"a", "b"} << int(TextEncoding::Utf16LE) << false;
+    QTest::newRow("utf16be mark") << QByteArray("\xFE\xFF\0a\0\r\0\n\0b", 10)
+                                  << QStringList{"a", "b"} << int(TextEncoding::Utf16BE) << false;
+}
+
+void TextFileTest::parse()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QFETCH(int, encoding);
+    QFETCH(bool, lf);
+    const TextFileData data = parseText(bytes);
+    QCOMPARE(data.lines, lines);
+    QCOMPARE(int(data.format.encoding), encoding);
+    QCOMPARE(data.format.lineBreak == LineBreak::Lf, lf);
+}
+
+void TextFileTest::everyAnsiByteSurvives()
+{
+    // All 256 byte values (NUL and the five undefined ones included) on a line
+    // each, except CR and LF which cannot be inside a CR LF line pair... they can
+    // when alone, so they go in as well.
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b) {
+        bytes += char(b);
+        bytes += "x\r\n";
+    }
+    const QString file = path("all-bytes.csv");
+    testing::writeBytes(file, bytes);
+    TextFileData data = readTextFile(file);
+    QCOMPARE(data.lines.size(), 256);
+    writeTextFile(file, data.lines, data.format);
+    QCOMPARE(testing::readBytes(file), bytes);
+    QCOMPARE(int(data.format.encoding), int(TextEncoding::Ansi));
+}
+
+void TextFileTest::unchangedWriteIsByteExact_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ansi, no final end") << QByteArray("a\r\nb");
+    QTest::newRow("ansi, final end") << QByteArray("a\x81\x8d\x8f\x90\x9d\r\nb\r\n");
+    QTest::newRow("utf8") << QByteArray("\xEF\xBB\xBF" "a\r\n\xC3\xA4\r\n");
+    QTest::newRow("utf16le") << QByteArray("\xFF\xFE" "a\0\r\0\n\0", 8);
+    QTest::newRow("lf style") << QByteArray("a\nb\n");
+    QTest::newRow("lone cr in crlf file") << QByteArray("a\rb\r\nc\r\n");
+}
+
+void TextFileTest::unchangedWriteIsByteExact()
+{
+    QFETCH(QByteArray, bytes);
+    const QString file = path("roundtrip.txt");
+    testing::writeBytes(file, bytes);
+    TextFileData data = readTextFile(file);
+    writeTextFile(file, data.lines, data.format);
+    QCOMPARE(testing::readBytes(file), bytes);
+}
+
+void TextFileTest::unrepresentableCharacterSwitchesToUtf8()
+{
+    const QString file = path("polish.csv");
+    testing::writeBytes(file, "M\xfcller\r\n");
+    TextFileData data = readTextFile(file);
+    data.lines << QString::fromUtf8("Wałęsa");
+    writeTextFile(file, data.lines, data.format);
+    QCOMPARE(int(data.format.encoding), int(TextEncoding::Utf8));
+    QCOMPARE(testing::readBytes(file), QByteArray("\xEF\xBB\xBF" "M\xC3\xBCller\r\nWa\xC5\x82\xC4\x99sa\r\n"));
+    QCOMPARE(readTextFile(file).lines, data.lines);
+}
+
+void TextFileTest::newFileIsAnsiWithCrLf()
+{
+    const QString file = path("new.txt");
+    writeTextFile(file, {QString::fromUtf8("Grüße"), ""});
+    QCOMPARE(testing::readBytes(file), QByteArray("Gr\xfc\xdf" "e\r\n\r\n"));
+}
+
+void TextFileTest::oddUtf16AndGarbageDoNotCrash()
+{
+    const TextFileData odd = parseText(QByteArray("\xFF\xFE" "a\0b", 5));
+    QCOMPARE(odd.lines.size(), 1);
+    QCOMPARE(odd.lines[0].left(1), QString("a"));
+    QByteArray garbage;
+    for (int i = 0; i < 100000; ++i)
+        garbage += char((i * 7919) % 256);
+    const TextFileData g = parseText(garbage);
+    QVERIFY(!g.lines.isEmpty());
+    TextFormat f = g.format;
+    QCOMPARE(composeText(g.lines, f), garbage);
+}
+
+void TextFileTest::atomicWriteKeepsOldFileOnFailure()
+{
+    const QString file = path("keep.txt");
+    testing::writeBytes(file, "old\r\n");
+    {
+        AtomicFileWriter writer(file);
+        writer.write("half of the new");
+        // Destroyed without commit, as after an error part-way.
+    }
+    QCOMPARE(testing::readBytes(file), QByteArray("old\r\n"));
+    QCOMPARE(QDir(testing::isolatedHome().root()).entryList({".keep.txt*"}, QDir::Hidden | QDir::Files),
+             QStringList());
+    // A folder that does not exist: the write fails with the file's name.
+    try {
+        writeFileAtomically(path("missing/x.txt"), "data");
+        QFAIL("write into a missing folder succeeded");
+    } catch (const FileError& e) {
+        QVERIFY(e.message().contains("missing/x.txt"));
+    }
+}
+
+void TextFileTest::atomicWriteModeIgnoresUmask()
+{
+    const mode_t old = ::umask(0);
+    const QString file = path("secret.ini");
+    writeFileAtomically(file, "x", 0600u);
+    ::umask(old);
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0600));
+    // A rewrite without a mode keeps the file's bits.
+    writeFileAtomically(file, "y");
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0600));
+}
+
+void TextFileTest::readErrorsNameTheFile()
+{
+    try {
+        readTextFile(path("nope.csv"));
+        QFAIL("reading a missing file succeeded");
+    } catch (const FileError& e) {
+        QVERIFY(e.message().contains("nope.csv"));
+    }
+    QVERIFY_THROWS_EXCEPTION(FileError, readTextFile(testing::isolatedHome().root()));
+}
+
+KTX_TEST_MAIN(TextFileTest)
+#include "tst_text_file.moc"
