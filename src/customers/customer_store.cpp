@@ -1,0 +1,260 @@
+#include "customers/customer_store.h"
+
+#include "platform/atomic_file.h"
+
+#include <cstring>
+#include <string.h>
+
+namespace customers {
+
+using platform::TextEncoding;
+
+namespace {
+
+constexpr qint32 kMaxLine = 0x7fffffff;
+
+} // namespace
+
+CustomerStore::CustomerStore() = default;
+
+void CustomerStore::clear()
+{
+    m_base.clear();
+    m_extra.clear();
+    m_lines.clear();
+    m_format = platform::TextFormat{};
+}
+
+void CustomerStore::load(const QString& path)
+{
+    platform::BigBuffer bytes = platform::BigBuffer::readFile(path);
+    qsizetype mark = 0;
+    platform::TextFormat format;
+    format.encoding = platform::codec::detect(bytes.view(), &mark);
+
+    if (format.encoding == TextEncoding::Utf16LE || format.encoding == TextEncoding::Utf16BE) {
+        const QString text = platform::codec::decode(bytes.view().sliced(mark), format.encoding);
+        bytes = platform::BigBuffer::copyOf(text.toUtf8());
+    } else if (mark > 0) {
+        bytes.removeFront(mark);
+    }
+
+    clear();
+    m_base = std::move(bytes);
+    m_format = format;
+    index();
+}
+
+void CustomerStore::index()
+{
+    const char* data = m_base.data();
+    const qint64 size = m_base.size();
+    m_lines.clear();
+    if (size == 0)
+        return;
+    m_lines.reserve(size_t(size / 100 + 16));
+
+    const bool crlf = ::memmem(data, size_t(size), "\r\n", 2) != nullptr;
+    const bool lf = !crlf && std::memchr(data, '\n', size_t(size)) != nullptr;
+    m_format.lineBreak = lf ? platform::LineBreak::Lf : platform::LineBreak::CrLf;
+
+    qint64 start = 0;
+    qint64 pos = 0;
+    for (;;) {
+        const void* hit = pos < size ? std::memchr(data + pos, '\n', size_t(size - pos)) : nullptr;
+        if (!hit) {
+            m_lines.push_back({start, qint32(qMin<qint64>(size - start, kMaxLine)), false});
+            m_format.finalBreak = false;
+            break;
+        }
+        const qint64 nl = static_cast<const char*>(hit) - data;
+        if (crlf && (nl == 0 || data[nl - 1] != '\r')) {
+            pos = nl + 1; // a lone LF inside a line
+            continue;
+        }
+        const qint64 end = crlf ? nl - 1 : nl;
+        m_lines.push_back({start, qint32(qMin<qint64>(end - start, kMaxLine)), false});
+        start = pos = nl + 1;
+        if (start == size) {
+            m_format.finalBreak = true;
+            break;
+        }
+    }
+}
+
+QByteArrayView CustomerStore::bytesOf(const Span& span) const
+{
+    const char* src = span.inExtra ? m_extra.constData() : m_base.data();
+    return QByteArrayView(src + span.offset, span.length);
+}
+
+QString CustomerStore::line(qsizetype index) const
+{
+    if (index < 0 || index >= lineCount())
+        return {};
+    const QByteArrayView bytes = bytesOf(m_lines[size_t(index)]);
+    return storageIsUtf8() ? QString::fromUtf8(bytes) : platform::codec::decode(bytes, TextEncoding::Ansi);
+}
+
+QStringList CustomerStore::lines() const
+{
+    QStringList out;
+    out.reserve(lineCount());
+    for (qsizetype i = 0; i < lineCount(); ++i)
+        out.append(line(i));
+    return out;
+}
+
+CustomerStore::Span CustomerStore::store(const QString& text)
+{
+    if (!storageIsUtf8() && !platform::codec::representableInAnsi(text))
+        convertToUtf8();
+    const QByteArray bytes = storageIsUtf8() ? text.toUtf8()
+                                             : platform::codec::encode(text, TextEncoding::Ansi);
+    Span span{m_extra.size(), qint32(qMin<qsizetype>(bytes.size(), kMaxLine)), true};
+    m_extra.append(bytes);
+    return span;
+}
+
+void CustomerStore::convertToUtf8()
+{
+    // Rare: rebuild the whole store as UTF-8 text with its current lines.
+    QByteArray rebuilt;
+    const QByteArray lineEnd = m_format.lineBreak == platform::LineBreak::CrLf ? "\r\n" : "\n";
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        rebuilt += platform::codec::decode(bytesOf(m_lines[i]), TextEncoding::Ansi).toUtf8();
+        if (i + 1 < m_lines.size() || m_format.finalBreak)
+            rebuilt += lineEnd;
+    }
+    const bool finalBreak = m_format.finalBreak;
+    const qsizetype count = lineCount();
+    m_base = platform::BigBuffer::copyOf(rebuilt);
+    m_extra.clear();
+    m_format.encoding = TextEncoding::Utf8;
+    index();
+    m_format.finalBreak = finalBreak;
+    // An empty last line without a final break does not survive indexing.
+    while (lineCount() < count)
+        m_lines.push_back({m_base.size(), 0, false});
+}
+
+void CustomerStore::append(const QString& text)
+{
+    const Span span = store(text);
+    m_lines.push_back(span);
+}
+
+bool CustomerStore::replace(qsizetype index, const QString& text)
+{
+    if (index < 0 || index >= lineCount())
+        return false;
+    const Span span = store(text);
+    m_lines[size_t(index)] = span;
+    return true;
+}
+
+bool CustomerStore::remove(qsizetype index)
+{
+    if (index < 0 || index >= lineCount())
+        return false;
+    m_lines.erase(m_lines.begin() + index);
+    return true;
+}
+
+qsizetype CustomerStore::find(const QString& text, qsizetype from) const
+{
+    if (from < 0)
+        from = 0;
+    if (!storageIsUtf8() && !platform::codec::representableInAnsi(text))
+        return -1; // no line of a Windows-1252 file can hold it
+    const QByteArray needle = storageIsUtf8() ? text.toUtf8()
+                                              : platform::codec::encode(text, TextEncoding::Ansi);
+    const bool mayCrossLines = needle.contains('\r') || needle.contains('\n') || needle.isEmpty();
+    const qsizetype n = lineCount();
+    const qint64 breakLength = m_format.lineBreak == platform::LineBreak::CrLf ? 2 : 1;
+
+    qsizetype i = from;
+    while (i < n) {
+        const Span& first = m_lines[size_t(i)];
+        if (first.inExtra || mayCrossLines) {
+            if (bytesOf(first).indexOf(needle) >= 0)
+                return i;
+            ++i;
+            continue;
+        }
+        // A run of untouched lines that still lie next to each other in the
+        // file's bytes is searched in one sweep.
+        qsizetype j = i;
+        while (j + 1 < n) {
+            const Span& a = m_lines[size_t(j)];
+            const Span& b = m_lines[size_t(j + 1)];
+            if (b.inExtra || b.offset != a.offset + a.length + breakLength)
+                break;
+            ++j;
+        }
+        const char* begin = m_base.data() + first.offset;
+        const Span& last = m_lines[size_t(j)];
+        const char* end = m_base.data() + last.offset + last.length;
+        const void* hit = ::memmem(begin, size_t(end - begin), needle.constData(), size_t(needle.size()));
+        if (hit) {
+            const qint64 at = static_cast<const char*>(hit) - m_base.data();
+            // Find the line of the hit: offsets grow along the run.
+            qsizetype lo = i, hi = j;
+            while (lo < hi) {
+                const qsizetype mid = (lo + hi + 1) / 2;
+                if (m_lines[size_t(mid)].offset <= at)
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            return lo;
+        }
+        i = j + 1;
+    }
+    return -1;
+}
+
+void CustomerStore::save(const QString& path)
+{
+    const TextEncoding encoding = m_format.encoding;
+    const bool utf16 = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
+    const QByteArray lineEnd = m_format.lineBreak == platform::LineBreak::CrLf ? "\r\n" : "\n";
+    const qint64 breakLength = lineEnd.size();
+
+    platform::AtomicFileWriter out(path);
+    out.write(platform::codec::byteOrderMark(encoding));
+    auto put = [&](QByteArrayView bytes) {
+        if (utf16)
+            out.write(platform::codec::encode(QString::fromUtf8(bytes), encoding));
+        else
+            out.write(bytes);
+    };
+
+    const qsizetype n = lineCount();
+    qsizetype i = 0;
+    while (i < n) {
+        const Span& first = m_lines[size_t(i)];
+        if (first.inExtra) {
+            put(bytesOf(first));
+        } else {
+            // Untouched neighbours go out in one piece, line ends included.
+            qsizetype j = i;
+            while (j + 1 < n) {
+                const Span& a = m_lines[size_t(j)];
+                const Span& b = m_lines[size_t(j + 1)];
+                if (b.inExtra || b.offset != a.offset + a.length + breakLength)
+                    break;
+                ++j;
+            }
+            const Span& last = m_lines[size_t(j)];
+            put(QByteArrayView(m_base.data() + first.offset, last.offset + last.length - first.offset));
+            i = j;
+        }
+        if (i + 1 < n || m_format.finalBreak)
+            put(lineEnd);
+        ++i;
+    }
+    out.commit();
+}
+
+} // namespace customers

@@ -1,0 +1,73 @@
+#pragma once
+// The customer file in memory: its ordered lines, line 0 the header and line i
+// record i.
+//
+// The file may hold half a million records, so the store keeps the file's own
+// bytes and an index of where each line lies, and decodes a line only when it
+// is asked for. Lines that were never changed are written back byte for byte;
+// changed and new lines live in a side buffer. A text that Windows-1252
+// cannot hold turns the whole file into UTF-8 with a byte-order mark.
+#include "platform/big_buffer.h"
+#include "platform/text_file.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace customers {
+
+class CustomerStore {
+public:
+    CustomerStore();
+
+    // Reads a file into the store, replacing what it held. Throws FileError;
+    // the store is unchanged then.
+    void load(const QString& path);
+    // Writes every line to the file atomically and durably. Throws FileError.
+    void save(const QString& path);
+
+    // Empties the store and starts a new file format (Windows-1252, CR LF).
+    void clear();
+
+    qsizetype lineCount() const { return qsizetype(m_lines.size()); }
+    qsizetype recordCount() const { return lineCount() > 0 ? lineCount() - 1 : 0; }
+    // The line at an index, the empty text when there is none.
+    QString line(qsizetype index) const;
+    QStringList lines() const;
+
+    void append(const QString& text);
+    // False when the store has no line at that index (nothing changes then).
+    bool replace(qsizetype index, const QString& text);
+    bool remove(qsizetype index);
+
+    // The first line at or after `from` that contains the text (exact case,
+    // across field borders); -1 when none does.
+    qsizetype find(const QString& text, qsizetype from) const;
+
+    const platform::TextFormat& format() const { return m_format; }
+
+private:
+    struct Span {
+        qint64 offset = 0;
+        qint32 length = 0;
+        bool inExtra = false; // the bytes are in m_extra, not m_base
+    };
+
+    QByteArrayView bytesOf(const Span& span) const;
+    Span store(const QString& text);
+    void convertToUtf8();
+    void index(); // builds m_lines from m_base
+
+    // Bytes in the storage encoding: Windows-1252 for ANSI files, UTF-8 for
+    // everything else (UTF-16 files are held as UTF-8 and written back as UTF-16).
+    bool storageIsUtf8() const { return m_format.encoding != platform::TextEncoding::Ansi; }
+
+    platform::BigBuffer m_base;
+    QByteArray m_extra;
+    std::vector<Span, platform::BigAllocator<Span>> m_lines;
+    platform::TextFormat m_format;
+};
+
+} // namespace customers
