@@ -161,6 +161,20 @@ bool CustomerStore::remove(qsizetype index)
     return true;
 }
 
+qsizetype CustomerStore::endOfRun(qsizetype i) const
+{
+    const qint64 breakLength = m_format.lineBreak == platform::LineBreak::CrLf ? 2 : 1;
+    const qsizetype n = lineCount();
+    while (i + 1 < n) {
+        const Span& a = m_lines[size_t(i)];
+        const Span& b = m_lines[size_t(i + 1)];
+        if (b.inExtra || b.offset != a.offset + a.length + breakLength)
+            break;
+        ++i;
+    }
+    return i;
+}
+
 qsizetype CustomerStore::find(const QString& text, qsizetype from) const
 {
     if (from < 0)
@@ -171,8 +185,6 @@ qsizetype CustomerStore::find(const QString& text, qsizetype from) const
                                               : platform::codec::encode(text, TextEncoding::Ansi);
     const bool mayCrossLines = needle.contains('\r') || needle.contains('\n') || needle.isEmpty();
     const qsizetype n = lineCount();
-    const qint64 breakLength = m_format.lineBreak == platform::LineBreak::CrLf ? 2 : 1;
-
     qsizetype i = from;
     while (i < n) {
         const Span& first = m_lines[size_t(i)];
@@ -184,14 +196,7 @@ qsizetype CustomerStore::find(const QString& text, qsizetype from) const
         }
         // A run of untouched lines that still lie next to each other in the
         // file's bytes is searched in one sweep.
-        qsizetype j = i;
-        while (j + 1 < n) {
-            const Span& a = m_lines[size_t(j)];
-            const Span& b = m_lines[size_t(j + 1)];
-            if (b.inExtra || b.offset != a.offset + a.length + breakLength)
-                break;
-            ++j;
-        }
+        const qsizetype j = endOfRun(i);
         const char* begin = m_base.data() + first.offset;
         const Span& last = m_lines[size_t(j)];
         const char* end = m_base.data() + last.offset + last.length;
@@ -219,7 +224,6 @@ void CustomerStore::save(const QString& path)
     const TextEncoding encoding = m_format.encoding;
     const bool utf16 = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
     const QByteArray lineEnd = m_format.lineBreak == platform::LineBreak::CrLf ? "\r\n" : "\n";
-    const qint64 breakLength = lineEnd.size();
 
     platform::AtomicFileWriter out(path);
     out.write(platform::codec::byteOrderMark(encoding));
@@ -238,14 +242,7 @@ void CustomerStore::save(const QString& path)
             put(bytesOf(first));
         } else {
             // Untouched neighbours go out in one piece, line ends included.
-            qsizetype j = i;
-            while (j + 1 < n) {
-                const Span& a = m_lines[size_t(j)];
-                const Span& b = m_lines[size_t(j + 1)];
-                if (b.inExtra || b.offset != a.offset + a.length + breakLength)
-                    break;
-                ++j;
-            }
+            const qsizetype j = endOfRun(i);
             const Span& last = m_lines[size_t(j)];
             put(QByteArrayView(m_base.data() + first.offset, last.offset + last.length - first.offset));
             i = j;

@@ -59,6 +59,9 @@ private:
     Span store(const QString& text);
     void convertToUtf8();
     void index(); // builds m_lines from m_base
+    // The last line of the run starting at i whose bytes lie next to each
+    // other, line ends included, in the file's bytes.
+    qsizetype endOfRun(qsizetype i) const;
 
     // Bytes in the storage encoding: Windows-1252 for ANSI files, UTF-8 for
     // everything else (UTF-16 files are held as UTF-8 and written back as UTF-16).
