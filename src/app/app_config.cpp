@@ -33,4 +33,17 @@ QString cipherKey()
     return text(QStringLiteral("Settings/CipherKey"), QStringLiteral("ruqo"));
 }
 
+QString onlineCheckHost()
+{
+    return text(QStringLiteral("Mail/CheckHost"), QStringLiteral("www.wikipedia.org")).trimmed();
+}
+
+quint16 onlineCheckPort()
+{
+    constexpr quint16 kDefault = 443;
+    bool ok = false;
+    const int port = value(QStringLiteral("Mail/CheckPort")).toString().trimmed().toInt(&ok);
+    return ok && port > 0 && port <= 65535 ? quint16(port) : kDefault;
+}
+
 } // namespace app::config

@@ -13,6 +13,10 @@
 //                               use the same key. A blank value counts as
 //                               missing, since an empty key would leave the
 //                               file unenciphered.
+//   Mail/CheckHost       www.wikipedia.org
+//   Mail/CheckPort       443    where the mail window's connection check
+//                               tries to open a TCP connection; a port
+//                               outside 1..65535 counts as missing
 //
 // Example:
 //   [Settings]
@@ -33,5 +37,7 @@ QVariant value(const QString& key, const QVariant& defaultValue = {});
 QString text(const QString& key, const QString& defaultValue);
 
 QString cipherKey();
+QString onlineCheckHost();
+quint16 onlineCheckPort();
 
 } // namespace app::config
