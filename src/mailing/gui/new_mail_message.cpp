@@ -1,0 +1,103 @@
+// The mail window's message editor: empty the fields, copy, open, save and
+// drop message texts.
+#include "mailing/gui/new_mail_window.h"
+
+#include "app/trimmed.h"
+#include "mailing/editor_text_file.h"
+#include "mailing/gui/status_panel.h"
+#include "platform/command_guard.h"
+#include "platform/dialogs.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+
+namespace mailing {
+
+void TFormNewMail::ToolButton14Click()
+{
+    EmptyMessageFields();
+}
+
+void TFormNewMail::EmptyMessageFields()
+{
+    Memo2->clear();
+    EditMail->clear();
+    EditSubject->clear();
+    EditPatch->clear();
+    Edit1->clear();
+    CurrentMessageFile.clear();
+    ProgressBar1->setValue(0);
+    PanelMessage->setText(QString());
+}
+
+void TFormNewMail::ToolButton6Click()
+{
+    const QString text = Memo2->toPlainText();
+    if (!app::IsBlank(text))
+        QGuiApplication::clipboard()->setText(text);
+}
+
+void TFormNewMail::ToolButton19Click()
+{
+    platform::FileDialogRequest request;
+    request.folder = MailListFolder;
+    request.filter = QString::fromUtf16(kAllFilesFilter);
+    const std::optional<QString> path = platform::dialogs().openFile(request);
+    if (path)
+        platform::guarded([&] { LoadMessageFile(*path); });
+}
+
+void TFormNewMail::LoadMessageFile(const QString& path)
+{
+    // Read first: a file that fails leaves the editor as it was.
+    EditorText loaded = LoadEditorText(path);
+    CurrentMessageFile = path;
+    m_messageFormat = loaded.format;
+    Memo2->setPlainText(loaded.text);
+}
+
+void TFormNewMail::ToolButton12Click()
+{
+    const QString text = Memo2->toPlainText();
+    if (text.isEmpty())
+        return;
+    platform::FileDialogRequest request;
+    request.filter = QString::fromUtf16(kAllFilesFilter);
+    if (CurrentMessageFile.isEmpty()) {
+        request.folder = MailListFolder;
+    } else {
+        const QFileInfo current(CurrentMessageFile);
+        request.folder = current.absolutePath();
+        request.fileName = current.fileName();
+    }
+    const std::optional<QString> path = platform::dialogs().saveFile(request);
+    if (!path)
+        return;
+    platform::guarded([&] {
+        // The file the text came from is written back in its own encoding.
+        const bool sameFile = !CurrentMessageFile.isEmpty()
+                              && QFileInfo(*path) == QFileInfo(CurrentMessageFile);
+        platform::TextFormat format = sameFile ? m_messageFormat : platform::TextFormat{};
+        SaveEditorText(*path, text, format);
+        CurrentMessageFile = *path;
+        m_messageFormat = format;
+    });
+}
+
+void TFormNewMail::DropFiles(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return;
+    const QString& first = paths.first();
+    if (QFileInfo(first).isDir()) {
+        PanelMessage->setText(Texts.folderDropped);
+        return;
+    }
+    platform::guarded([&] { LoadMessageFile(first); });
+}
+
+} // namespace mailing

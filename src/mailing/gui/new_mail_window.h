@@ -1,0 +1,178 @@
+#pragma once
+// The mail window: the SMTP account, the mail being sent, the message editor,
+// the online indicator and the schedule of the next automatic mailing.
+//
+// The program creates the window once at start-up and shows it modally as
+// often as the operator opens it; every showing reloads the settings and
+// resets the window. Its Timer1 belongs to the object, so an armed schedule
+// also fires while the window is closed.
+//
+// The code is spread over files by job: construction and the show and close
+// sequences here, the layout in new_mail_layout.cpp, the toolbar in
+// new_mail_toolbar.cpp, the texts in new_mail_language.cpp, the message
+// editor in new_mail_message.cpp, the online indicator and the schedule in
+// new_mail_schedule.cpp.
+#include "mailing/new_mail_texts.h"
+#include "platform/text_file.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QButtonGroup;
+class QCheckBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QAction;
+class QPlainTextEdit;
+class QProgressBar;
+class QRadioButton;
+class QGroupBox;
+class QTimeEdit;
+class QTimer;
+class QToolButton;
+
+namespace platform {
+class OnlineCheck;
+}
+
+namespace mailing {
+
+class StatusPanel;
+
+class TFormNewMail : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TFormNewMail(QWidget* parent = nullptr);
+    ~TFormNewMail() override;
+
+    // ---- Controls -------------------------------------------------------
+    QFrame* ToolBar1 = nullptr;
+    QToolButton *ToolButton1 = nullptr, *ToolButton2 = nullptr, *ToolButton3 = nullptr,
+                *ToolButton4 = nullptr, *ToolButtonCheck = nullptr, *ToolButton8 = nullptr,
+                *ToolButton14 = nullptr, *ToolButton6 = nullptr, *ToolButton19 = nullptr,
+                *ToolButton11 = nullptr, *ToolButton12 = nullptr, *ToolButton7 = nullptr,
+                *ToolButton15 = nullptr, *ToolButton16 = nullptr, *ToolButton13 = nullptr,
+                *ToolButton18 = nullptr;
+    QMenu* PopupMenuLanguage = nullptr;
+    QAction *German1 = nullptr, *English1 = nullptr;
+
+    // Left column: account, online indicator, schedule, progress, status.
+    QLabel *LabelHost = nullptr, *LabelPort = nullptr, *LabelUser = nullptr,
+           *LabelPassword = nullptr;
+    QLineEdit *EditHost = nullptr, *EditPort = nullptr, *EditUser = nullptr, *MaskEdit = nullptr;
+    QLabel *LabelOnline = nullptr, *ImageConnect = nullptr, *ImageDisconnect = nullptr,
+           *LabelStatus = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QLabel *LabelDate = nullptr, *LabelTime = nullptr;
+    QDateEdit* DateTimePicker1 = nullptr;
+    QTimeEdit* DateTimePicker2 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QLabel* LabelInfo = nullptr;
+    StatusPanel* PanelMessage = nullptr;
+
+    // Right column: the mail being sent.
+    QLabel *LabelMail = nullptr, *LabelMailNr = nullptr, *LabelSubject = nullptr,
+           *LabelPatch = nullptr, *LabelMessage = nullptr;
+    QLineEdit *EditMail = nullptr, *Edit1 = nullptr, *EditSubject = nullptr, *EditPatch = nullptr;
+    QPlainTextEdit* Memo2 = nullptr;
+    QGroupBox* SelHtml = nullptr;
+    QRadioButton *SelHtmlText = nullptr, *SelHtmlHtml = nullptr;
+
+    QTimer* Timer1 = nullptr; // every 20 s while a schedule is armed
+
+    // ---- Public fields --------------------------------------------------
+    QString ListFile;  // recipient list of the next run; empty at each show
+    int Language = 0;  // 0 German, any other value English; read from the settings
+
+    // ---- Window state ---------------------------------------------------
+    QString MailListFolder;     // per-user folder + "amdata/": start of the file dialogs
+    QString MailDataFolder;     // all-users folder + "amdata/"
+    QString CurrentMessageFile; // the message text last loaded or saved
+    QString DefaultMessageFile;
+    bool IsOnline = false;
+    bool UnattendedMode = false; // while a schedule is armed: runs ask nothing
+    double ScheduleDate = 0;     // as loaded: day counts, 0 for none
+    double ScheduleTime = 0;
+    QString LoadedHost, LoadedUser; // the account as loaded at the last show
+    NewMailTexts Texts;
+
+    // SelHtml as an index: 0 Text, 1 Html.
+    int SelHtmlItemIndex() const;
+    void SetSelHtmlItemIndex(int index);
+
+    // ---- Show, close, language, keys --------------------------------------
+    void FormShow();
+    void FormClose();
+    void ApplyLanguage();
+    void German1Click();
+    void English1Click();
+    void ToolButton7Click();  // drops the language menu down
+    void ToolButton15Click(); // about box
+    void ToolButton16Click(); // help
+    void ToolButton13Click(); // online update
+    void ToolButton18Click(); // quit
+
+    // ---- Message editor (new_mail_message.cpp) ----------------------------
+    void ToolButton14Click(); // empty the message fields
+    void EmptyMessageFields();
+    void ToolButton6Click();  // copy the message text
+    void ToolButton19Click(); // open a text file
+    void ToolButton12Click(); // save the message text
+    // Loads the first of the dropped paths into the message field.
+    void DropFiles(const QStringList& paths);
+    // Puts a file into the message field and makes it CurrentMessageFile.
+    void LoadMessageFile(const QString& path);
+
+    // ---- Online indicator and schedule (new_mail_schedule.cpp) ------------
+    void ToolButtonCheckClick(); // connection check
+    void CheckBox1Click();       // arm or disarm
+    void Timer1Timer();
+    bool IsScheduleDue() const;
+    // Shows the result of a connection check.
+    void ShowOnlineState(bool online);
+
+signals:
+    // A connection check has finished (after the indicator shows it).
+    void OnlineCheckFinished(bool online);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+    void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // Layout (new_mail_layout.cpp, new_mail_toolbar.cpp).
+    void buildToolBar();
+    void buildAccountColumn(QWidget* column);
+    void buildMailColumn(QWidget* column);
+    void connectHandlers();
+
+    // Online indicator and schedule steps.
+    void showOnlinePicture(bool online);
+    void startOnlineCheck(bool forSchedule);
+    void onlineCheckDone(bool online);
+    void restoreSchedule();
+    void applyArming();
+    void disarm();
+    // What the settings store: the pickers' values while the box is ticked, else 0.
+    void scheduleValues(double& date, double& time) const;
+    void runScheduledMailing();
+
+    // Settings (new_mail_settings.cpp).
+    void loadSettings();
+    void saveSettings();
+
+    platform::OnlineCheck* m_onlineCheck = nullptr;
+    bool m_checkForSchedule = false; // the running check was started by a tick
+    platform::TextFormat m_messageFormat; // how CurrentMessageFile was stored
+};
+
+} // namespace mailing
