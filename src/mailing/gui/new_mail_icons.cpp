@@ -15,31 +15,25 @@ void ensureIconTheme()
 
 } // namespace
 
-QIcon mailIcon(std::initializer_list<const char*> names, QStyle::StandardPixmap fallback,
-               bool symbolic)
+QIcon mailIcon(std::initializer_list<const char*> names, QStyle::StandardPixmap fallback)
 {
     ensureIconTheme();
     for (const char* name : names) {
-        const QString plain = QString::fromLatin1(name);
-        QStringList candidates{plain};
-        if (symbolic)
-            candidates.prepend(plain + QStringLiteral("-symbolic"));
-        for (const QString& candidate : candidates) {
-            if (QIcon::hasThemeIcon(candidate))
-                return QIcon::fromTheme(candidate);
-        }
+        const QString candidate = QString::fromLatin1(name);
+        if (QIcon::hasThemeIcon(candidate))
+            return QIcon::fromTheme(candidate);
     }
     return QApplication::style()->standardIcon(fallback);
 }
 
 QIcon onlineIcon()
 {
-    return mailIcon({"network-transmit-receive", "network-wired"}, QStyle::SP_DialogYesButton, false);
+    return mailIcon({"network-transmit-receive", "network-wired"}, QStyle::SP_DialogYesButton);
 }
 
 QIcon offlineIcon()
 {
-    return mailIcon({"network-offline", "network-wired-disconnected"}, QStyle::SP_DialogNoButton, false);
+    return mailIcon({"network-error", "network-offline"}, QStyle::SP_DialogNoButton);
 }
 
 } // namespace mailing

@@ -8,12 +8,11 @@
 
 namespace mailing {
 
-// The first of the names the theme knows (each tried as "-symbolic" first
-// when `symbolic`), else the style's icon.
-QIcon mailIcon(std::initializer_list<const char*> names, QStyle::StandardPixmap fallback,
-               bool symbolic = true);
+// The first of the names the theme knows, else the style's icon. The
+// coloured pictures: at toolbar size they tell the commands apart best.
+QIcon mailIcon(std::initializer_list<const char*> names, QStyle::StandardPixmap fallback);
 
-// The online indicator's pictures, in colour.
+// The online indicator's pictures.
 QIcon onlineIcon();
 QIcon offlineIcon();
 

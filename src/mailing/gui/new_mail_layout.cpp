@@ -4,6 +4,7 @@
 #include "mailing/gui/new_mail_icons.h"
 #include "mailing/gui/new_mail_window.h"
 #include "mailing/gui/status_panel.h"
+#include "platform/date_format.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -118,11 +119,15 @@ void TFormNewMail::buildAccountColumn(QWidget* column)
     LabelDate = label(column, "LabelDate");
     DateTimePicker1 = named(new QDateEdit(column), "DateTimePicker1");
     DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1->setLocale(platform::datefmt::locale());
+    DateTimePicker1->setDisplayFormat(platform::datefmt::shortDateFormat());
     // Day counts before 1900 would read back as "no schedule".
     DateTimePicker1->setMinimumDate(QDate(1900, 1, 1));
     LabelTime = label(column, "LabelTime");
     DateTimePicker2 = named(new QTimeEdit(column), "DateTimePicker2");
-    DateTimePicker2->setDisplayFormat(QStringLiteral("HH:mm"));
+    // Hours and minutes: the schedule ignores seconds.
+    DateTimePicker2->setLocale(platform::datefmt::locale());
+    DateTimePicker2->setDisplayFormat(platform::datefmt::locale().timeFormat(QLocale::ShortFormat));
     auto* scheduleRow = new QHBoxLayout;
     scheduleRow->addLayout(captioned(LabelDate, DateTimePicker1), 3);
     scheduleRow->addLayout(captioned(LabelTime, DateTimePicker2), 2);
