@@ -12,6 +12,7 @@
 #include "platform/smtp_security.h"
 #include "platform/text_file.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace mailing {
@@ -340,7 +341,7 @@ void MailDispatcher::OpenDefaultMessageText()
     if (!dialogs().confirm(t.defaultFileMissingQuestion))
         return;
     setMessage(t.defaultMessage);
-    platform::createFolder(QFileInfo(DefaultMessageFile).absolutePath());
+    QDir().mkpath(QFileInfo(DefaultMessageFile).absolutePath());
     platform::writeTextFile(DefaultMessageFile, t.defaultMessage);
     CurrentMessageFile = DefaultMessageFile;
 }

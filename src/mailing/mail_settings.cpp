@@ -17,9 +17,13 @@ enum Line { Host = 1, User, Password, Port, UserAgain, Language = 9, ScheduleDat
 constexpr qsizetype kMailWindowLines = 11;
 const QString kStandardPort = QStringLiteral("25");
 
+// A line as stored; a line of blanks (the customer window writes single
+// blanks into the lines it does not own) reads as empty.
 QString line(const QStringList& lines, int number)
 {
-    return number <= lines.size() ? lines[number - 1] : QString();
+    if (number > lines.size() || app::IsBlank(lines[number - 1]))
+        return {};
+    return lines[number - 1];
 }
 
 } // namespace
@@ -56,10 +60,10 @@ MailSettings LoadMailSettings(const QString& path)
     s.user = line(*lines, User);
     s.password = line(*lines, Password);
     s.port = line(*lines, Port);
-    if (app::IsBlank(s.port))
+    if (s.port.isEmpty())
         s.port = kStandardPort;
     const QString language = line(*lines, Language);
-    s.language = app::IsBlank(language) ? SystemDefaultLanguage() : platform::toInt(language);
+    s.language = language.isEmpty() ? SystemDefaultLanguage() : platform::toInt(language);
     s.scheduleDate = ScheduleValue(line(*lines, ScheduleDate));
     s.scheduleTime = ScheduleValue(line(*lines, ScheduleTime));
     return s;

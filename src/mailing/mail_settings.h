@@ -13,12 +13,14 @@
 
 namespace mailing {
 
+// Host, user, password and port as stored; a blank line reads as empty.
 struct MailSettings {
     QString host;
     QString user;
     QString password;
     QString port;       // "25" when the stored line is blank; "" without a file
-    int language = 0;   // 0 German, any other value English
+    int language = 0;   // 0 German, any other value English; without a file or
+                        // a blank line 9: the system language (SystemDefaultLanguage)
     double scheduleDate = 0; // days since 30.12.1899; 0 no schedule
     double scheduleTime = 0; // a full date-time value; its time of day counts
     bool fileExisted = false;
