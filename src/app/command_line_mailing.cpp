@@ -63,8 +63,9 @@ public:
         case mailing::RowResult::Failed: result = QStringLiteral("FAILED:") + o.marker; break;
         case mailing::RowResult::EmptyMessage: result = QStringLiteral("NOT SENT: empty message"); break;
         }
+        const QString to = o.recipient.trimmed().isEmpty() ? QStringLiteral("(no address)") : o.recipient.trimmed();
         printTo(stdout, QStringLiteral("[%1/%2] %3: %4")
-                            .arg(QString::number(o.row), QString::number(o.rowCount), o.recipient.trimmed(), result));
+                            .arg(QString::number(o.row), QString::number(o.rowCount), to, result));
     }
 };
 
