@@ -33,6 +33,11 @@ QString cipherKey()
     return text(QStringLiteral("Settings/CipherKey"), QStringLiteral("ruqo"));
 }
 
+QString mailCaFile()
+{
+    return text(QStringLiteral("Mail/CaFile"), QString());
+}
+
 QString onlineCheckHost()
 {
     return text(QStringLiteral("Mail/CheckHost"), QStringLiteral("www.wikipedia.org")).trimmed();

@@ -13,6 +13,10 @@
 //                               use the same key. A blank value counts as
 //                               missing, since an empty key would leave the
 //                               file unenciphered.
+//   Mail/CaFile          (none) a PEM file of certificates the mail
+//                               connection trusts besides the system's
+//                               store (a company's own certificate
+//                               authority, say).
 //   Mail/CheckHost       www.wikipedia.org
 //   Mail/CheckPort       443    where the mail window's connection check
 //                               tries to open a TCP connection; a port
@@ -21,6 +25,8 @@
 // Example:
 //   [Settings]
 //   CipherKey=ruqo
+//   [Mail]
+//   CaFile=/etc/ssl/company-ca.pem
 //
 // Values are read with QSettings' INI format: a value holding ',' or ';'
 // must be written in double quotes.
@@ -37,6 +43,7 @@ QVariant value(const QString& key, const QVariant& defaultValue = {});
 QString text(const QString& key, const QString& defaultValue);
 
 QString cipherKey();
+QString mailCaFile(); // "" when none is set
 QString onlineCheckHost();
 quint16 onlineCheckPort();
 
