@@ -1,6 +1,7 @@
 #pragma once
 // Message texts as the mail window's editor opens and saves them: whole text
-// files, lines joined by "\n", written back in the encoding they came in.
+// files, lines joined by "\n". A save over an existing file keeps its
+// encoding and line ends.
 #include "platform/text_file.h"
 
 #include <QString>
@@ -10,19 +11,14 @@ namespace mailing {
 // Larger files are no message text; the editor would stall on them.
 inline constexpr qsizetype kMaxEditorTextBytes = 10 * 1024 * 1024;
 
-struct EditorText {
-    QString text;
-    platform::TextFormat format; // how the file was stored
-};
-
 // Throws FileError when the file cannot be read, and AppError for a folder,
 // a file over kMaxEditorTextBytes or one with zero bytes outside UTF-16 (a
 // binary file, or UTF-16 without its mark, whose encoding cannot be known).
-EditorText LoadEditorText(const QString& path);
+QString LoadEditorText(const QString& path);
 
-// Writes the editor's text as lines in `format` (a new file: the default
-// format, Windows-1252 with CR LF); `format` becomes what was written (UTF-8
-// when a character needs it). Throws FileError.
-void SaveEditorText(const QString& path, const QString& text, platform::TextFormat& format);
+// Writes the editor's text as lines: over an existing text file in its
+// format, as a new file in Windows-1252 with CR LF (UTF-8 with a mark when a
+// character needs it). Throws FileError.
+void SaveEditorText(const QString& path, const QString& text);
 
 } // namespace mailing

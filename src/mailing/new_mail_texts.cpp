@@ -40,9 +40,7 @@ NewMailTexts newMailTexts(int language)
 
     x.noRecipient = t(u"Bitte eine Empfängeradresse angeben!", u"Pls enter a recipient mail address!");
     x.attachQuestion = t(u"Möchten Sie eine Datei anhängen?", u"Do you want to attach a file?");
-    x.mailsSent = t(u" Mail(s) versendet.", u" Mail(s) send.");
     x.connected = t(u"Verbunden", u"Connected");
-    x.accountMissing = t(u"Bitte zunächst alle Accountdaten ausfüllen!", u"Pls enter your account data first!");
     x.settingsSaved = t(u"Einstellungen gespeichert.", u"Settings saved.");
     x.runActiveNote = t(u"Solange das Mailing läuft, sind Start, Testmail, Empfängerliste und "
                         u"Textänderungen gesperrt.",

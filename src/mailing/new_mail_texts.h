@@ -1,7 +1,8 @@
 #pragma once
 // Every text of the mail window in one language: labels, hints and the
 // message texts of its own commands (test mail, connection check, schedule,
-// message-text handling). The texts of a mailing run belong to the dispatcher.
+// message-text handling). The texts it shares with a mailing run are the
+// dispatcher's (mail_texts.h).
 #include <QString>
 
 namespace mailing {
@@ -20,9 +21,7 @@ struct NewMailTexts {
     // Message texts.
     QString noRecipient;       // test mail without an address
     QString attachQuestion;    // test mail
-    QString mailsSent;         // after a test mail, without a count
     QString connected;         // status word of the online indicator
-    QString accountMissing;    // arming without loaded account data
     QString settingsSaved;
     QString runActiveNote;     // while a run is active: what is locked
     QString folderDropped;     // a folder dropped instead of a file

@@ -11,9 +11,7 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 
 namespace mailing {
 
@@ -24,14 +22,8 @@ void TFormNewMail::ToolButton14Click()
 
 void TFormNewMail::EmptyMessageFields()
 {
-    Memo2->clear();
-    EditMail->clear();
-    EditSubject->clear();
-    EditPatch->clear();
-    Edit1->clear();
-    CurrentMessageFile.clear();
-    ProgressBar1->setValue(0);
-    PanelMessage->setText(QString());
+    // The dispatcher empties its fields; the window shows each change.
+    Dispatcher.ClearMessageFields();
 }
 
 void TFormNewMail::ToolButton6Click()
@@ -47,17 +39,16 @@ void TFormNewMail::ToolButton19Click()
     request.folder = MailListFolder;
     request.filter = QString::fromUtf16(kAllFilesFilter);
     const std::optional<QString> path = platform::dialogs().openFile(request);
-    if (path)
+    if (path && !IsRunActive())
         platform::guarded([&] { LoadMessageFile(*path); });
 }
 
 void TFormNewMail::LoadMessageFile(const QString& path)
 {
     // Read first: a file that fails leaves the editor as it was.
-    EditorText loaded = LoadEditorText(path);
+    const QString text = LoadEditorText(path);
     CurrentMessageFile = path;
-    m_messageFormat = loaded.format;
-    Memo2->setPlainText(loaded.text);
+    Memo2->setPlainText(text);
 }
 
 void TFormNewMail::ToolButton12Click()
@@ -78,13 +69,8 @@ void TFormNewMail::ToolButton12Click()
     if (!path)
         return;
     platform::guarded([&] {
-        // The file the text came from is written back in its own encoding.
-        const bool sameFile = !CurrentMessageFile.isEmpty()
-                              && QFileInfo(*path) == QFileInfo(CurrentMessageFile);
-        platform::TextFormat format = sameFile ? m_messageFormat : platform::TextFormat{};
-        SaveEditorText(*path, text, format);
+        SaveEditorText(*path, text);
         CurrentMessageFile = *path;
-        m_messageFormat = format;
     });
 }
 
@@ -92,6 +78,11 @@ void TFormNewMail::DropFiles(const QStringList& paths)
 {
     if (paths.isEmpty())
         return;
+    // The run shows its own message texts in the field.
+    if (IsRunActive()) {
+        PanelMessage->setNote(Texts.runActiveNote);
+        return;
+    }
     const QString& first = paths.first();
     if (QFileInfo(first).isDir()) {
         PanelMessage->setText(Texts.folderDropped);

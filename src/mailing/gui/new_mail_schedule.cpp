@@ -3,6 +3,7 @@
 
 #include "app/app_config.h"
 #include "app/trimmed.h"
+#include "mailing/mail_texts.h"
 #include "mailing/schedule.h"
 #include "platform/date_format.h"
 #include "platform/dialogs.h"
@@ -60,8 +61,8 @@ void TFormNewMail::CheckBox1Click()
 void TFormNewMail::applyArming()
 {
     // The account as loaded at the last show counts, not what is typed now.
-    if (app::IsBlank(LoadedHost) || app::IsBlank(LoadedUser)) {
-        platform::dialogs().error(Texts.accountMissing);
+    if (app::IsBlank(Loaded.host) || app::IsBlank(Loaded.user)) {
+        platform::dialogs().error(mailTexts(Language).accountIncomplete);
         return;
     }
     const bool armed = CheckBox1->isChecked();
@@ -81,11 +82,11 @@ void TFormNewMail::disarm()
 
 void TFormNewMail::restoreSchedule()
 {
-    if (ScheduleDate > 0 && ScheduleTime > 0) {
+    if (Loaded.hasSchedule()) {
         CheckBox1->setChecked(true);
         applyArming();
-        DateTimePicker1->setDate(platform::datefmt::fromDayCount(ScheduleDate).date());
-        DateTimePicker2->setTime(platform::datefmt::fromDayCount(ScheduleTime).time());
+        DateTimePicker1->setDate(platform::datefmt::fromDayCount(Loaded.scheduleDate).date());
+        DateTimePicker2->setTime(platform::datefmt::fromDayCount(Loaded.scheduleTime).time());
         Timer1->start();
         UnattendedMode = true;
         return;

@@ -4,6 +4,7 @@
 
 #include "app/installer_launch.h"
 #include "mailing/gui/status_panel.h"
+#include "mailing/message_text.h"
 #include "mailing/settings_file.h"
 #include "platform/app_folders.h"
 #include "platform/command_guard.h"
@@ -36,6 +37,11 @@ constexpr int kTimerIntervalMs = 20000;
 
 TFormNewMail::TFormNewMail(QWidget* parent)
     : QDialog(parent)
+    , ListFile(Dispatcher.ListFile)
+    , Language(Dispatcher.Language)
+    , CurrentMessageFile(Dispatcher.CurrentMessageFile)
+    , DefaultMessageFile(Dispatcher.DefaultMessageFile)
+    , UnattendedMode(Dispatcher.UnattendedMode)
 {
     setObjectName(QStringLiteral("FormNewMail"));
     // Fixed size, minimise and close buttons only.
@@ -75,6 +81,7 @@ TFormNewMail::TFormNewMail(QWidget* parent)
     m_onlineCheck = new platform::OnlineCheck(this);
 
     setAcceptDrops(true);
+    Dispatcher.setObserver(this);
     connectHandlers();
     Texts = newMailTexts(Language);
     ApplyLanguage();
@@ -83,13 +90,29 @@ TFormNewMail::TFormNewMail(QWidget* parent)
     setFixedSize(sizeHint());
 }
 
-TFormNewMail::~TFormNewMail() = default;
+TFormNewMail::~TFormNewMail()
+{
+    Dispatcher.setObserver(nullptr);
+}
+
+int TFormNewMail::ShowModal()
+{
+    // A showing resets the window, which an active run still works with.
+    if (IsRunActive())
+        return -1;
+    return exec();
+}
 
 void TFormNewMail::connectHandlers()
 {
     auto click = [this](QToolButton* button, void (TFormNewMail::*handler)()) {
         connect(button, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
     };
+    click(ToolButton2, &TFormNewMail::ToolButton2Click);
+    click(ToolButton3, &TFormNewMail::ToolButton3Click);
+    click(ToolButton4, &TFormNewMail::ToolButton4Click);
+    click(ToolButton8, &TFormNewMail::ToolButton8Click);
+    click(ToolButton11, &TFormNewMail::ToolButton11Click);
     click(ToolButton14, &TFormNewMail::ToolButton14Click);
     click(ToolButton6, &TFormNewMail::ToolButton6Click);
     click(ToolButton19, &TFormNewMail::ToolButton19Click);
@@ -127,10 +150,7 @@ void TFormNewMail::FormShow()
     IsOnline = false;
     UnattendedMode = false;
     Timer1->stop();
-    ScheduleDate = 0;
-    ScheduleTime = 0;
-    LoadedHost.clear();
-    LoadedUser.clear();
+    Loaded = MailSettings{};
     ListFile.clear();
 
     Memo2->clear();
@@ -147,12 +167,13 @@ void TFormNewMail::FormShow()
     // A settings file that cannot be read leaves the account empty; the
     // error box says why and the window opens all the same.
     platform::guarded([this] { loadSettings(); });
-    DefaultMessageFile = MailDataFolder
-                         + (Language != 0 ? QStringLiteral("defaultmaile.txt")
-                                          : QStringLiteral("defaultmail.txt"));
+    DefaultMessageFile = DefaultMessageFilePath(Language);
     restoreSchedule();
 
-    EditHost->setText(LoadedHost);
+    EditHost->setText(Loaded.host);
+    EditUser->setText(Loaded.user);
+    MaskEdit->setText(Loaded.password);
+    EditPort->setText(Loaded.port);
     showOnlinePicture(false);
     LabelStatus->hide();
     ProgressBar1->setValue(0);
@@ -241,6 +262,13 @@ void TFormNewMail::ToolButton18Click()
 {
     platform::guarded([this] { saveSettings(); });
     close();
+}
+
+void TFormNewMail::ToolButton2Click()
+{
+    EmptyMessageFields();
+    if (platform::guarded([this] { saveSettings(); }))
+        PanelMessage->setText(Texts.settingsSaved);
 }
 
 } // namespace mailing

@@ -7,13 +7,21 @@
 // resets the window. Its Timer1 belongs to the object, so an armed schedule
 // also fires while the window is closed.
 //
+// A mailing run, the test mail and the default text are the dispatcher's
+// (Dispatcher); the window copies its fields into the dispatcher before each
+// of them and shows every change the dispatcher announces. While a run is
+// active nothing can start another run, a test mail, a list edit or a new
+// showing of the window (RunActiveChanged tells the opener).
+//
 // The code is spread over files by job: construction and the show and close
 // sequences here, the layout in new_mail_layout.cpp, the toolbar in
 // new_mail_toolbar.cpp, the texts in new_mail_language.cpp, the message
 // editor in new_mail_message.cpp, the online indicator and the schedule in
-// new_mail_schedule.cpp.
+// new_mail_schedule.cpp, the settings in new_mail_settings.cpp, runs and
+// the test mail in new_mail_run.cpp.
+#include "mailing/mail_dispatcher.h"
+#include "mailing/mail_settings.h"
 #include "mailing/new_mail_texts.h"
-#include "platform/text_file.h"
 
 #include <QDialog>
 #include <QString>
@@ -43,12 +51,18 @@ namespace mailing {
 
 class StatusPanel;
 
-class TFormNewMail : public QDialog {
+class TFormNewMail : public QDialog, private MailDispatcherObserver {
     Q_OBJECT
 
 public:
     explicit TFormNewMail(QWidget* parent = nullptr);
     ~TFormNewMail() override;
+
+    // What the customer window's "ZodIzuz starten" calls: shows the window
+    // modally and returns its result; while a run is active it shows nothing
+    // and returns -1.
+    int ShowModal();
+    bool IsRunActive() const;
 
     // ---- Controls -------------------------------------------------------
     QFrame* ToolBar1 = nullptr;
@@ -86,20 +100,21 @@ public:
 
     QTimer* Timer1 = nullptr; // every 20 s while a schedule is armed
 
+    // Runs, test mail and default text; its state is the window's state below.
+    MailDispatcher Dispatcher;
+
     // ---- Public fields --------------------------------------------------
-    QString ListFile;  // recipient list of the next run; empty at each show
-    int Language = 0;  // 0 German, any other value English; read from the settings
+    QString& ListFile;  // recipient list of the next run; empty at each show
+    int& Language;      // 0 German, any other value English; read from the settings
 
     // ---- Window state ---------------------------------------------------
-    QString MailListFolder;     // per-user folder + "amdata/": start of the file dialogs
-    QString MailDataFolder;     // all-users folder + "amdata/"
-    QString CurrentMessageFile; // the message text last loaded or saved
-    QString DefaultMessageFile;
+    QString MailListFolder;      // per-user folder + "amdata/": start of the file dialogs
+    QString MailDataFolder;      // all-users folder + "amdata/"
+    QString& CurrentMessageFile; // the message text last loaded, saved or sent
+    QString& DefaultMessageFile;
+    bool& UnattendedMode;        // while a schedule is armed: runs ask nothing
     bool IsOnline = false;
-    bool UnattendedMode = false; // while a schedule is armed: runs ask nothing
-    double ScheduleDate = 0;     // as loaded: day counts, 0 for none
-    double ScheduleTime = 0;
-    QString LoadedHost, LoadedUser; // the account as loaded at the last show
+    MailSettings Loaded;         // the settings as loaded at the last show
     NewMailTexts Texts;
 
     // SelHtml as an index: 0 Text, 1 Html.
@@ -117,6 +132,13 @@ public:
     void ToolButton16Click(); // help
     void ToolButton13Click(); // online update
     void ToolButton18Click(); // quit
+    void ToolButton2Click();  // save the settings
+
+    // ---- Runs and the test mail (new_mail_run.cpp) ------------------------
+    void ToolButton3Click();  // start a run
+    void ToolButton4Click();  // stop the run
+    void ToolButton8Click();  // test mail
+    void ToolButton11Click(); // default message text
 
     // ---- Message editor (new_mail_message.cpp) ----------------------------
     void ToolButton14Click(); // empty the message fields
@@ -140,6 +162,8 @@ public:
 signals:
     // A connection check has finished (after the indicator shows it).
     void OnlineCheckFinished(bool online);
+    // A run began or ended: the opener keeps the window from opening meanwhile.
+    void RunActiveChanged(bool active);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -170,9 +194,18 @@ private:
     void loadSettings();
     void saveSettings();
 
+    // Dispatcher hosting (new_mail_run.cpp).
+    void fieldChanged(MailField field) override;
+    void processPendingInput() override;
+    void pushFields(); // the widgets into the dispatcher's fields
+    void showField(MailField field);
+    void startRun();
+    void setRunActive(bool active);
+
     platform::OnlineCheck* m_onlineCheck = nullptr;
     bool m_checkForSchedule = false; // the running check was started by a tick
-    platform::TextFormat m_messageFormat; // how CurrentMessageFile was stored
+    bool m_busy = false;             // a run, test mail or default text is under way
+    bool m_runActive = false;
 };
 
 } // namespace mailing
