@@ -4,6 +4,7 @@
 #include "mailing/gui/status_panel.h"
 
 #include "gui/gui_test_main.h"
+#include "gui/mail_window_fixtures.h"
 #include "scripted_dialogs.h"
 
 #include <QClipboard>
@@ -49,6 +50,7 @@ void TestNewMailEditor::init()
 {
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_form = std::make_unique<mailing::TFormNewMail>();
+    testing::storeMailSettings();
     m_form->show();
 }
 

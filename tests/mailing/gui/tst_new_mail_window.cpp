@@ -3,6 +3,7 @@
 #include "mailing/gui/new_mail_window.h"
 
 #include "gui/gui_test_main.h"
+#include "gui/mail_window_fixtures.h"
 #include "scripted_dialogs.h"
 
 #include <QAction>
@@ -88,6 +89,7 @@ void TestNewMailWindow::init()
 {
     m_dialogs = std::make_unique<testing::ScriptedDialogs>();
     m_form = std::make_unique<mailing::TFormNewMail>();
+    testing::storeMailSettings();
     m_form->show();
 }
 
