@@ -136,8 +136,10 @@ void TFormNewMail::buildAccountColumn(QWidget* column)
     ProgressBar1 = named(new QProgressBar(column), "ProgressBar1");
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
+    // The row count shows while a run is active.
+    ProgressBar1->setFormat(QStringLiteral("%v / %m"));
     ProgressBar1->setTextVisible(false);
-    ProgressBar1->setFixedHeight(16);
+    ProgressBar1->setFixedHeight(18);
     v->addSpacing(4);
     v->addWidget(ProgressBar1);
 

@@ -127,6 +127,7 @@ void TFormNewMail::setRunActive(bool active)
     for (QLineEdit* e : {EditHost, EditPort, EditUser, MaskEdit, EditMail, EditSubject, EditPatch})
         e->setReadOnly(active);
     Memo2->setReadOnly(active);
+    ProgressBar1->setTextVisible(active);
     PanelMessage->setNote(active ? Texts.runActiveNote : QString());
     emit RunActiveChanged(active);
 }
