@@ -161,6 +161,10 @@ void TFormNewMail::runScheduledMailing()
     // UnattendedMode is on while armed: the run asks nothing.
     startRun();
     disarm();
+    // The schedule fires once. Stored, it would be armed at the next show
+    // and, being due, send the whole mailing again; so it is stored as gone
+    // now, also when the window stays closed until then.
+    platform::guarded([this] { saveSettings(); });
 }
 
 void TFormNewMail::ToolButton8Click()

@@ -277,9 +277,6 @@ void TestNewMailSchedule::tickAtADueTimeRunsWithoutQuestions()
     QVERIFY(!m_form->CheckBox1->isChecked());
     QVERIFY(!m_form->Timer1->isActive());
     QVERIFY(!m_form->UnattendedMode);
-    QCOMPARE(mailing::LoadMailSettings().scheduleDate, s.scheduleDate); // saved only at close
-    m_form->close();
-    QCOMPARE(mailing::LoadMailSettings().scheduleDate, 0.0);
 }
 
 void TestNewMailSchedule::tickBeforeTheTimeOrOfflineDoesNothing_data()
@@ -345,6 +342,13 @@ void TestNewMailSchedule::armedScheduleFiresWithTheWindowClosed()
     QVERIFY(!m_form->Timer1->isActive());
     QVERIFY(!m_form->CheckBox1->isChecked());
     QCOMPARE(testing::countSentRows(listPath()), 3);
+
+    // Fired once: the next show does not arm it again (and send it twice).
+    QCOMPARE(mailing::LoadMailSettings().scheduleDate, 0.0);
+    m_form->show();
+    QVERIFY(!m_form->CheckBox1->isChecked());
+    QVERIFY(!m_form->Timer1->isActive());
+    QCOMPARE(m_form->EditHost->text(), s.host);
 }
 
 KTX_GUI_TEST_MAIN(TestNewMailSchedule)
