@@ -78,11 +78,10 @@ void TFormNewMail::DropFiles(const QStringList& paths)
 {
     if (paths.isEmpty())
         return;
-    // The run shows its own message texts in the field.
-    if (IsRunActive()) {
-        PanelMessage->setNote(Texts.runActiveNote);
+    // The run shows its own message texts in the field; the status panel
+    // says so while it is active.
+    if (IsRunActive())
         return;
-    }
     const QString& first = paths.first();
     if (QFileInfo(first).isDir()) {
         PanelMessage->setText(Texts.folderDropped);

@@ -83,7 +83,6 @@ TFormNewMail::TFormNewMail(QWidget* parent)
     setAcceptDrops(true);
     Dispatcher.setObserver(this);
     connectHandlers();
-    Texts = newMailTexts(Language);
     ApplyLanguage();
     // Not resizable: the size the controls need, fixed before the window exists.
     outer->activate();
@@ -166,7 +165,7 @@ void TFormNewMail::FormShow()
 
     // A settings file that cannot be read leaves the account empty; the
     // error box says why and the window opens all the same.
-    platform::guarded([this] { loadSettings(); });
+    m_settingsLoaded = platform::guarded([this] { loadSettings(); });
     DefaultMessageFile = DefaultMessageFilePath(Language);
     restoreSchedule();
 
@@ -189,6 +188,10 @@ void TFormNewMail::done(int result)
 
 void TFormNewMail::FormClose()
 {
+    // After a failed load the fields are empty, not the operator's: saving
+    // them would wipe the stored account unseen.
+    if (!m_settingsLoaded)
+        return;
     // Closing must not fail: any error of the save is ignored.
     try {
         saveSettings();

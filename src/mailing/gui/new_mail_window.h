@@ -27,18 +27,17 @@
 #include <QString>
 #include <QStringList>
 
-class QButtonGroup;
+class QAction;
 class QCheckBox;
 class QDateEdit;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QAction;
 class QPlainTextEdit;
 class QProgressBar;
 class QRadioButton;
-class QGroupBox;
 class QTimeEdit;
 class QTimer;
 class QToolButton;
@@ -206,6 +205,7 @@ private:
     bool m_checkForSchedule = false; // the running check was started by a tick
     bool m_busy = false;             // a run, test mail or default text is under way
     bool m_runActive = false;
+    bool m_settingsLoaded = false; // the last show read the settings
 };
 
 } // namespace mailing

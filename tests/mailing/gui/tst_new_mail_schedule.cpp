@@ -52,6 +52,7 @@ private slots:
     void scheduleIsStoredAndArmedAgainAtTheNextShow();
     void armingNeedsTheLoadedAccount();
     void garbageScheduleLinesMeanNoSchedule();
+    void languageLineThatIsNoNumber();
     void closeBoxSavesTheSettings();
     void tickAtADueTimeRunsWithoutQuestions();
     void tickBeforeTheTimeOrOfflineDoesNothing_data();
@@ -214,6 +215,25 @@ void TestNewMailSchedule::garbageScheduleLinesMeanNoSchedule()
     // Usable: arming works with the loaded account.
     m_form->CheckBox1->click();
     QVERIFY(m_form->Timer1->isActive());
+}
+
+void TestNewMailSchedule::languageLineThatIsNoNumber()
+{
+    testing::storeMailSettings(account());
+    QStringList lines = mailing::ReadSettingsLines().value();
+    lines[8] = QStringLiteral("Deutsch");
+    testing::storeMailSettingsLines(lines);
+
+    // The conversion error box; the window opens with an empty account.
+    m_dialogs->expectMessage(MsgKind::Error, QStringLiteral("'Deutsch' is not a valid integer value"));
+    m_form->show();
+    m_dialogs->verify();
+    QVERIFY(m_form->isVisible());
+    QVERIFY(m_form->EditHost->text().isEmpty());
+    QVERIFY(!m_form->CheckBox1->isChecked());
+    // Closing does not overwrite the stored account with the empty fields.
+    m_form->close();
+    QCOMPARE(mailing::ReadSettingsLines().value().at(0), account().host);
 }
 
 void TestNewMailSchedule::closeBoxSavesTheSettings()
