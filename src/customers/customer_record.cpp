@@ -1,5 +1,7 @@
 #include "customers/customer_record.h"
 
+#include "app/trimmed.h"
+
 #include <QStringList>
 
 namespace customers {
@@ -27,23 +29,13 @@ CustomerFields splitCustomerLine(QStringView line)
     return fields;
 }
 
-QString trimmed(QStringView text)
-{
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin).toString();
-}
-
 QString joinCustomerFields(const CustomerFields& fields)
 {
     QString line;
     for (int k = 0; k < kFieldCount; ++k) {
         if (k)
             line += QLatin1Char(';');
-        line += trimmed(fields[k]);
+        line += app::Trimmed(fields[k]);
     }
     return line;
 }

@@ -28,7 +28,4 @@ CustomerFields splitCustomerLine(QStringView line);
 // The line the editor stores: every value trimmed, 15 values, 14 ';'.
 QString joinCustomerFields(const CustomerFields& fields);
 
-// Characters <= 32 removed at both ends (what "trimmed" means throughout).
-QString trimmed(QStringView text);
-
 } // namespace customers

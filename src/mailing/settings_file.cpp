@@ -1,0 +1,145 @@
+#include "mailing/settings_file.h"
+
+#include "app/app_config.h"
+#include "app/cipher.h"
+#include "app/installer_launch.h"
+#include "app/record_fields.h"
+#include "app/trimmed.h"
+#include "platform/app_folders.h"
+#include "platform/atomic_file.h"
+#include "platform/errors.h"
+#include "platform/text_codec.h"
+
+#include <QThread>
+
+#include <algorithm>
+
+namespace mailing {
+
+using platform::TextEncoding;
+
+namespace {
+
+constexpr unsigned kFileMode = 0600; // it holds the mail password
+constexpr unsigned long kRetryDelayMs = 400;
+const QString kCrLf = QStringLiteral("\r\n");
+
+void dropFinalCrLf(QString& text)
+{
+    if (text.endsWith(kCrLf))
+        text.chop(kCrLf.size());
+}
+
+// The lines of the plain content; a line end after the last line makes no
+// extra line. A hand-made readable file with LF line ends only is split at LF.
+QStringList splitLines(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    const QString sep = !text.contains(kCrLf) && text.contains(QLatin1Char('\n'))
+                            ? QStringLiteral("\n") : kCrLf;
+    QStringList lines = text.split(sep);
+    if (text.endsWith(sep))
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+QString MailDataFolder()
+{
+    return platform::folders::commonAppData() + QStringLiteral("amdata/");
+}
+
+QString SettingsFilePath()
+{
+    return MailDataFolder() + QStringLiteral("duvoruza.ini");
+}
+
+QByteArray SettingsCipherKey()
+{
+    return platform::codec::encode(app::config::cipherKey(), TextEncoding::Ansi);
+}
+
+QStringList DecodeSettingsBytes(QByteArrayView fileBytes, QByteArrayView key)
+{
+    qsizetype markLength = 0;
+    const TextEncoding marked = platform::codec::detect(fileBytes, &markLength);
+    if (marked != TextEncoding::Ansi) {
+        // Enciphered bytes can start like a mark by chance; they do not
+        // decode to readable text then and are deciphered below.
+        QString text = platform::codec::decode(fileBytes.sliced(markLength), marked);
+        if (!app::IsGarbledText(text)) {
+            dropFinalCrLf(text);
+            return splitLines(text);
+        }
+    }
+    QByteArrayView body = fileBytes;
+    if (body.endsWith("\r\n"))
+        body.chop(2);
+    QString text = platform::codec::decode(body, TextEncoding::Ansi);
+    if (app::IsGarbledText(text)) {
+        const app::TJvVigenereCipher cipher;
+        text = platform::codec::decode(cipher.DecodeString(key, body), TextEncoding::Ansi);
+    }
+    return splitLines(text);
+}
+
+QByteArray EncodeSettingsLines(const QStringList& lines, QByteArrayView key)
+{
+    QString plain;
+    for (const QString& line : lines)
+        plain += line + kCrLf;
+    QByteArray bytes = platform::codec::encode(plain, TextEncoding::Ansi);
+    if (!app::IsBlank(plain)) {
+        const app::TJvVigenereCipher cipher;
+        bytes = cipher.EncodeString(key, bytes);
+    }
+    return bytes + "\r\n";
+}
+
+std::optional<QStringList> ReadSettingsLines(const QString& path)
+{
+    if (!platform::fileExists(path))
+        return std::nullopt;
+    return DecodeSettingsBytes(platform::readWholeFile(path), SettingsCipherKey());
+}
+
+void WriteSettingsLines(const QStringList& lines, const SettingsWriter& writer, const QString& path)
+{
+    const QByteArray bytes = EncodeSettingsLines(lines, SettingsCipherKey());
+    try {
+        platform::writeFileAtomically(path, bytes, kFileMode);
+        return;
+    } catch (const platform::FileError&) {
+        // The file may belong to another user; the installer can remove it.
+    }
+    app::RemoveFileViaInstaller(writer.editionWord, writer.languageDigit, path, writer.uiLanguage);
+    QThread::msleep(kRetryDelayMs);
+    platform::writeFileAtomically(path, bytes, kFileMode);
+}
+
+QStringList ApplyOwnedLines(QStringList lines, qsizetype minimumCount, const OwnedLines& owned)
+{
+    if (!owned.empty())
+        minimumCount = std::max<qsizetype>(minimumCount, owned.rbegin()->first);
+    while (lines.size() < minimumCount)
+        lines.append(QStringLiteral(" "));
+    for (const auto& [number, text] : owned)
+        if (number >= 1)
+            lines[number - 1] = text;
+    return lines;
+}
+
+QStringList UpdateSettingsLines(const OwnedLines& owned, qsizetype countIfExists,
+                                qsizetype countIfNew, const SettingsWriter& writer,
+                                const QString& path)
+{
+    const std::optional<QStringList> current = ReadSettingsLines(path);
+    const QStringList lines = current ? ApplyOwnedLines(*current, countIfExists, owned)
+                                      : ApplyOwnedLines({}, countIfNew, owned);
+    WriteSettingsLines(lines, writer, path);
+    return lines;
+}
+
+} // namespace mailing

@@ -1,0 +1,176 @@
+#include "platform/smtp_client.h"
+
+#include "platform/mail_message.h"
+#include "platform/mail_mime.h"
+#include "platform/smtp_security.h"
+
+#include <QFile>
+#include <QSysInfo>
+
+#include <curl/curl.h>
+
+#include <mutex>
+#include <poll.h>
+
+namespace platform {
+
+namespace {
+
+size_t discardReply(char*, size_t size, size_t count, void*)
+{
+    return size * count; // the reply to NOOP
+}
+
+// The name we greet the server with; curl takes it from the URL path.
+QByteArray greetingName()
+{
+    const QByteArray name = smtpsecurity::urlHost(QSysInfo::machineHostName());
+    return name.isEmpty() || name.startsWith('[') ? QByteArray("localhost") : name;
+}
+
+} // namespace
+
+struct SmtpClient::Session {
+    Session()
+    {
+        static std::once_flag initialised;
+        std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        curl = curl_easy_init();
+        if (!curl)
+            throw SmtpError(QStringLiteral("Cannot start the mail transfer."));
+        curl_easy_getinfo(curl, CURLINFO_CAINFO, &defaultCaFile);
+        curl_easy_getinfo(curl, CURLINFO_CAPATH, &defaultCaPath);
+    }
+    ~Session() { curl_easy_cleanup(curl); } // QUIT, then close
+
+    CURL* curl = nullptr;
+    char error[CURL_ERROR_SIZE] = {};
+    const char* defaultCaFile = nullptr; // the system store curl was built with
+    const char* defaultCaPath = nullptr;
+    bool used = false; // a transfer ran, so a connection may be cached
+};
+
+SmtpClient::SmtpClient() = default;
+
+SmtpClient::~SmtpClient()
+{
+    disconnect();
+}
+
+SmtpClient::Session& SmtpClient::session()
+{
+    if (!m_session)
+        m_session = std::make_unique<Session>();
+    return *m_session;
+}
+
+bool SmtpClient::connected() const
+{
+    if (!m_session || !m_session->used)
+        return false;
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(m_session->curl, CURLINFO_ACTIVESOCKET, &socket) != CURLE_OK
+        || socket == CURL_SOCKET_BAD)
+        return false;
+    // Anything but "nothing happened" or "data waiting" means the server went.
+    pollfd p{socket, POLLIN | POLLRDHUP, 0};
+    if (poll(&p, 1, 0) < 0)
+        return false;
+    return (p.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) == 0;
+}
+
+void SmtpClient::configure()
+{
+    using namespace smtpsecurity;
+    const QByteArray urlHostName = urlHost(host);
+    if (urlHostName.isEmpty())
+        throw SmtpError(QStringLiteral("Invalid mail server name \"%1\".").arg(host));
+    if (port < 1 || port > 65535)
+        throw SmtpError(QStringLiteral("Invalid mail server port %1.").arg(port));
+
+    const bool logIn = authType == SmtpAuth::Default && !password.isEmpty();
+    const TlsUse tls = tlsUse(host, port, implicitTls, logIn);
+    const QByteArray url = (tls == TlsUse::Implicit ? "smtps://" : "smtp://") + urlHostName + ':'
+        + QByteArray::number(port) + '/' + greetingName();
+
+    CURL* c = session().curl;
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, m_session->error);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(timeoutSeconds));
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(timeoutSeconds));
+    // A stalled upload of the message itself.
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(timeoutSeconds));
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(tls == TlsUse::IfOffered ? CURLUSESSL_TRY : CURLUSESSL_ALL));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (caFile.isEmpty()) {
+        // Back to the system store; null would leave no trusted certificate at all.
+        curl_easy_setopt(c, CURLOPT_CAINFO, m_session->defaultCaFile);
+        curl_easy_setopt(c, CURLOPT_CAPATH, m_session->defaultCaPath);
+    } else {
+        // With OpenSSL both are searched, so the system store stays trusted.
+        curl_easy_setopt(c, CURLOPT_CAINFO, QFile::encodeName(caFile).constData());
+        curl_easy_setopt(c, CURLOPT_CAPATH, "/etc/ssl/certs");
+    }
+    curl_easy_setopt(c, CURLOPT_USERNAME, logIn ? username.toUtf8().constData() : nullptr);
+    curl_easy_setopt(c, CURLOPT_PASSWORD, logIn ? password.toUtf8().constData() : nullptr);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discardReply);
+    m_session->error[0] = '\0';
+}
+
+void SmtpClient::connect()
+{
+    transfer(QStringLiteral("Connecting to"), nullptr);
+}
+
+void SmtpClient::send(const MailMessage& message)
+{
+    transfer(QStringLiteral("Sending mail through"), &message);
+}
+
+void SmtpClient::transfer(const QString& action, const MailMessage* message)
+{
+    try {
+        configure();
+        CURL* c = m_session->curl;
+        ComposedMail mail;
+        if (message) {
+            mail = composeMail(c, *message);
+            curl_easy_setopt(c, CURLOPT_MAIL_FROM, mail.envelopeFrom.constData());
+            curl_easy_setopt(c, CURLOPT_MAIL_RCPT, mail.recipients.get());
+            curl_easy_setopt(c, CURLOPT_HTTPHEADER, mail.headers.get());
+            curl_easy_setopt(c, CURLOPT_MIMEPOST, mail.mime.get());
+        } else {
+            // NOOP after greeting, EHLO, STARTTLS and login; the connection
+            // then stays in the handle's cache for the sends.
+            curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "NOOP");
+        }
+        const CURLcode code = curl_easy_perform(c);
+        m_session->used = true;
+        // The lists and the MIME tree die with this call; the handle must not keep them.
+        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, nullptr);
+        curl_easy_setopt(c, CURLOPT_MIMEPOST, nullptr);
+        curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
+        curl_easy_setopt(c, CURLOPT_MAIL_RCPT, nullptr);
+        curl_easy_setopt(c, CURLOPT_MAIL_FROM, nullptr);
+        if (code != CURLE_OK) {
+            QString detail = QString::fromUtf8(m_session->error).trimmed();
+            if (detail.isEmpty())
+                detail = QString::fromUtf8(curl_easy_strerror(code));
+            throw SmtpError(QStringLiteral("%1 %2:%3 failed: %4").arg(action, host).arg(port).arg(detail));
+        }
+    } catch (const SmtpError& e) {
+        disconnect();
+        throw SmtpError(smtpsecurity::redacted(e.message(), password));
+    }
+}
+
+void SmtpClient::disconnect() noexcept
+{
+    m_session.reset();
+}
+
+} // namespace platform

@@ -1,0 +1,67 @@
+#pragma once
+// SMTP client on libcurl. One client keeps one connection for a whole run:
+// connect() (or the first send) opens it, later sends reuse it, a failed
+// connect or send closes it and the next send opens a new one.
+//
+// Security: implicit TLS on port 465 (or implicitTls); otherwise STARTTLS
+// whenever the server offers it, and required when a password goes to a host
+// other than loopback. Certificates are checked against the system store and
+// caFile. The password appears in no error text.
+//
+// Errors are thrown as SmtpError; the connection is closed by then.
+#include "platform/errors.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace platform {
+
+class MailMessage;
+
+class SmtpError : public AppError {
+public:
+    using AppError::AppError;
+};
+
+enum class SmtpAuth {
+    Default, // log in with username and password when a password is set
+    None,    // send without logging in
+};
+
+class SmtpClient {
+public:
+    SmtpClient();
+    ~SmtpClient(); // disconnects
+    SmtpClient(const SmtpClient&) = delete;
+    SmtpClient& operator=(const SmtpClient&) = delete;
+
+    // True while a connection is open and the server has not closed it.
+    bool connected() const;
+    // Opens the connection: greeting, EHLO, STARTTLS, login. Throws SmtpError.
+    void connect();
+    // Sends one message, connecting first when needed. Throws SmtpError, also
+    // for an address that cannot be used or an attachment that cannot be read.
+    void send(const MailMessage& message);
+    // Says QUIT and closes; nothing happens when not connected. Never throws.
+    void disconnect() noexcept;
+
+    QString host;
+    int port = 25;
+    QString username;
+    QString password;
+    SmtpAuth authType = SmtpAuth::Default;
+    QString caFile;           // extra trusted certificates (PEM) besides the system store
+    bool implicitTls = false; // TLS from the first byte on a port other than 465
+    int timeoutSeconds = 60;  // for connecting and for each server reply
+
+private:
+    struct Session;
+    Session& session();
+    void configure();
+    void transfer(const QString& action, const MailMessage* message);
+
+    std::unique_ptr<Session> m_session;
+};
+
+} // namespace platform

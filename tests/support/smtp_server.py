@@ -1,0 +1,137 @@
+"""SMTP server for the tests, on 127.0.0.1 and a port the system picks.
+
+Run with Debian's /usr/bin/python3 (it needs python3-aiosmtpd). Prints
+"PORT <n>" once it accepts connections and runs until stdin closes or it is
+terminated. Into --dir it writes:
+  NNNN.eml          every accepted message, raw bytes as received
+  messages.jsonl    one line per message: file, mail_from, rcpt_tos,
+                    connection, tls, auth_user
+  connections.log   one line per TCP connection (STARTTLS does not count)
+"""
+import argparse
+import asyncio
+import json
+import os
+import signal
+import ssl
+import sys
+
+from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
+
+
+class Recorder:
+    def __init__(self, folder, reject):
+        self.folder = folder
+        self.reject = {r.lower() for r in reject}
+        self.connections = 0
+        self.messages = 0
+
+    def connection_opened(self, peer):
+        self.connections += 1
+        with open(os.path.join(self.folder, "connections.log"), "a") as f:
+            f.write("%d %s\n" % (self.connections, peer))
+        return self.connections
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address.lower() in self.reject:
+            return "550 5.1.1 Mailbox unavailable"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
+
+    async def handle_DATA(self, server, session, envelope):
+        self.messages += 1
+        name = "%04d.eml" % self.messages
+        with open(os.path.join(self.folder, name), "wb") as f:
+            f.write(envelope.original_content)
+        tls = session.ssl is not None or \
+            server.transport.get_extra_info("ssl_object") is not None
+        entry = {
+            "file": name,
+            "mail_from": envelope.mail_from,
+            "rcpt_tos": envelope.rcpt_tos,
+            "connection": server.connection_id,
+            "tls": tls,
+            "auth_user": session.auth_data.login.decode()
+            if isinstance(session.auth_data, LoginPassword) else None,
+        }
+        with open(os.path.join(self.folder, "messages.jsonl"), "a") as f:
+            f.write(json.dumps(entry) + "\n")
+        return "250 Message accepted"
+
+
+class CountingSMTP(SMTP):
+    def __init__(self, recorder, **kwargs):
+        super().__init__(recorder, **kwargs)
+        self.recorder = recorder
+
+    def connection_made(self, transport):
+        fresh = self._original_transport is None  # not the STARTTLS upgrade
+        super().connection_made(transport)
+        if fresh:
+            self.connection_id = self.recorder.connection_opened(
+                self.session.peer)
+
+
+def make_authenticator(user, password):
+    def authenticate(server, session, envelope, mechanism, auth_data):
+        ok = (isinstance(auth_data, LoginPassword)
+              and auth_data.login == user.encode()
+              and auth_data.password == password.encode())
+        return AuthResult(success=ok, handled=False, auth_data=auth_data)
+    return authenticate
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--dir", required=True)
+    p.add_argument("--user")
+    p.add_argument("--password")
+    p.add_argument("--mechanisms", default="LOGIN,PLAIN",
+                   help="AUTH mechanisms offered")
+    p.add_argument("--cert", help="PEM certificate; offers STARTTLS")
+    p.add_argument("--key")
+    p.add_argument("--implicit-tls", action="store_true",
+                   help="TLS from the first byte instead of STARTTLS")
+    p.add_argument("--reject", action="append", default=[],
+                   help="recipient refused with 550 (repeatable)")
+    a = p.parse_args()
+
+    recorder = Recorder(a.dir, a.reject)
+    context = None
+    if a.cert:
+        context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        context.load_cert_chain(a.cert, a.key)
+
+    kwargs = {"hostname": "test.invalid", "timeout": 60}
+    if a.user is not None:
+        offered = set(a.mechanisms.split(","))
+        kwargs.update(
+            authenticator=make_authenticator(a.user, a.password or ""),
+            auth_required=True,
+            # AUTH before TLS only where no TLS is offered at all
+            auth_require_tls=bool(context) and not a.implicit_tls,
+            auth_exclude_mechanism=[m for m in ("LOGIN", "PLAIN")
+                                    if m not in offered])
+    if context and not a.implicit_tls:
+        kwargs["tls_context"] = context
+
+    loop = asyncio.new_event_loop()
+    asyncio.set_event_loop(loop)
+    server = loop.run_until_complete(loop.create_server(
+        lambda: CountingSMTP(recorder, loop=loop, **kwargs),
+        host="127.0.0.1", port=0,
+        ssl=context if a.implicit_tls else None))
+    port = server.sockets[0].getsockname()[1]
+    print("PORT %d" % port, flush=True)
+
+    stop = loop.create_future()
+    loop.add_signal_handler(signal.SIGTERM, lambda: stop.done() or stop.set_result(None))
+    loop.add_reader(sys.stdin.fileno(),
+                    lambda: sys.stdin.buffer.read1(4096) or stop.done() or stop.set_result(None))
+    loop.run_until_complete(stop)
+    server.close()
+    loop.run_until_complete(server.wait_closed())
+
+
+if __name__ == "__main__":
+    main()
