@@ -1,5 +1,6 @@
 #include "app/data_paths.h"
 
+#include "mailing/settings_file.h"
 #include "platform/app_folders.h"
 #include "platform/atomic_file.h"
 
@@ -9,11 +10,11 @@ DataPaths DataPaths::current()
 {
     DataPaths p;
     p.dataFolder = platform::folders::userAppData() + QStringLiteral("ktxcstdat/");
-    p.mailDataFolder = platform::folders::commonAppData() + QStringLiteral("amdata/");
+    p.mailDataFolder = mailing::MailDataFolder();
     p.customerFile = p.dataFolder + QStringLiteral("clients.csv");
     p.productCatalogue = p.dataFolder + QStringLiteral("config.dat");
     p.lockFile = p.dataFolder + QStringLiteral("tmp.acc");
-    p.settingsFile = p.mailDataFolder + QStringLiteral("duvoruza.ini");
+    p.settingsFile = mailing::SettingsFilePath();
     return p;
 }
 

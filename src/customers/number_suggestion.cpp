@@ -1,5 +1,6 @@
 #include "customers/number_suggestion.h"
 
+#include "app/trimmed.h"
 #include "customers/customer_record.h"
 #include "customers/customer_store.h"
 
@@ -9,7 +10,7 @@ namespace customers {
 
 QString SuggestCustomerNumber(const QString& lastNumber)
 {
-    const QString number = trimmed(lastNumber);
+    const QString number = app::Trimmed(lastNumber);
     if (number.isEmpty() || number == QLatin1String("-"))
         return {};
 
@@ -40,7 +41,7 @@ QString SuggestCustomerNumber(const QString& lastNumber)
     const qint64 value = significant.toLongLong();
     if (value > std::numeric_limits<qint32>::max())
         return {};
-    return trimmed(prefix + QString::number(value + 1));
+    return app::Trimmed(prefix + QString::number(value + 1));
 }
 
 QString SuggestCustomerNumber(const CustomerStore& store)

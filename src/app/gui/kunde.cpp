@@ -1,11 +1,11 @@
 #include "app/gui/kunde.h"
 
 #include "app/gui/status_panels.h"
+#include "app/record_fields.h"
 #include "platform/app_folders.h"
 #include "platform/atomic_file.h"
 #include "platform/command_guard.h"
 #include "platform/dialogs.h"
-#include "platform/system_info.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -86,7 +86,7 @@ void TFormKunde::FormShow()
     // unreadable file does not keep the others from loading.
     guarded([&] { ReadMainSettings(); });
     if (Sprache == -1) {
-        Sprache = languageFromSystemName(platform::sysinfo::systemLanguageName());
+        Sprache = languageFromSystemName(GetSystemLanguageName());
         guarded([&] { WriteMainSettings(); });
     }
     ApplyLanguage();

@@ -3,6 +3,7 @@
 #include "app/gui/kunde.h"
 
 #include "app/gui/status_panels.h"
+#include "app/trimmed.h"
 #include "customers/email_check.h"
 #include "customers/number_suggestion.h"
 #include "customers/product_files.h"
@@ -200,7 +201,7 @@ void TFormKunde::Button8Click()
             return;
         const std::optional<QString> text =
             platform::dialogs().inputText(Texts.searchCaption, Texts.searchPrompt, SearchTerm);
-        if (!text || trimmed(*text).isEmpty()) {
+        if (!text || app::IsBlank(*text)) {
             SearchTerm.clear();
             SearchActive = false;
             setStatus(Texts.statusRecord);

@@ -1,6 +1,7 @@
 // The product box (the catalogue) and the shown customer's product list.
 #include "app/gui/kunde.h"
 
+#include "app/trimmed.h"
 #include "customers/product_files.h"
 
 #include <QComboBox>
@@ -42,7 +43,7 @@ void TFormKunde::emptyProductList()
 void TFormKunde::fillProductList(bool lookUpEmptyNumber)
 {
     const QString number = EditNumber->text();
-    if (!lookUpEmptyNumber && trimmed(number).isEmpty())
+    if (!lookUpEmptyNumber && app::IsBlank(number))
         return;
     if (const auto lines = readProductFile(Paths.dataFolder, number)) {
         Memo1->setPlainText(lines->join(QLatin1Char('\n')));
@@ -53,7 +54,7 @@ void TFormKunde::fillProductList(bool lookUpEmptyNumber)
 void TFormKunde::saveProductList()
 {
     const QString list = Memo1->toPlainText();
-    if (trimmed(list).isEmpty())
+    if (app::IsBlank(list))
         return; // an emptied list keeps the file as it was
     writeProductFile(Paths.dataFolder, EditNumber->text(), list);
 }

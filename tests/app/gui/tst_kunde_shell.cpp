@@ -2,6 +2,9 @@
 // controls and their state, keys, and what the field edits accept.
 #include "app/gui/kunde.h"
 #include "app/gui/status_panels.h"
+#include "app/main_settings.h"
+#include "app/record_fields.h"
+#include "mailing/settings_file.h"
 #include "gui/gui_test_main.h"
 #include "gui/kunde_fixture.h"
 #include "platform/date_format.h"
@@ -58,6 +61,9 @@ private slots:
     void cleanup() { tearDownTest(); }
 
     void firstStartWithEmptyFolders();
+    void storedLanguageAtTheNextStart_data();
+    void storedLanguageAtTheNextStart();
+    void languageSwitchKeepsTheMailWindowsLines();
     void foldersThatCannotBeCreated();
     void customerFileThatCannotBeWritten();
     void closeSequence_data();
@@ -93,9 +99,70 @@ void KundeShellTest::firstStartWithEmptyFolders()
     QCOMPARE(w->statusText(1), QString("Kunden:"));
     QCOMPARE(w->statusText(2), QString("Daten"));
 
+    // The settings file: 13 lines, enciphered, the derived language and no suggestion.
+    const QByteArray raw = testing::readBytes(f().settingsFile());
+    QVERIFY(app::IsGarbledText(QString::fromLatin1(raw)));
+    const QStringList lines = *mailing::ReadSettingsLines(f().settingsFile());
+    QCOMPARE(lines.size(), 13);
+    QCOMPARE(lines[8], QString("0"));
+    QCOMPARE(lines[11], QString("0"));
+
+    QFile::remove(f().settingsFile());
     QVERIFY(w->close());
     QCOMPARE(f().readData("clients.csv"), kHeader);
     QVERIFY(!QFile::exists(f().lockFile()));
+    // Closing stores the settings once more.
+    QCOMPARE(mailing::ReadSettingsLines(f().settingsFile())->value(8), QString("0"));
+}
+
+void KundeShellTest::storedLanguageAtTheNextStart_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("country");
+    QTest::newRow("English") << 1 << "Client data" << "US";
+    QTest::newRow("German") << 0 << "Kundendaten" << "DE";
+    QTest::newRow("any other value is English") << 7 << "Client data" << "US";
+}
+
+void KundeShellTest::storedLanguageAtTheNextStart()
+{
+    QFETCH(int, stored);
+    QFETCH(QString, caption);
+    QFETCH(QString, country);
+    QDir().mkpath(f().mailDataDir());
+    app::WriteMainSettings({stored, 1, {"sechs", "", "acht"}}, f().settingsFile());
+    const QByteArray before = testing::readBytes(f().settingsFile());
+    f().writeCustomers({"1;a", "2;b"});
+    auto w = testing::startKunde();
+    QCOMPARE(w->Sprache, stored);
+    QCOMPARE(w->SuggestNumbers, 1);
+    QCOMPARE(w->windowTitle(), caption);
+    QCOMPARE(testing::readBytes(f().settingsFile()), before); // nothing to derive, nothing written
+    w->Button3Click();
+    QCOMPARE(w->EditLand->text(), country);
+    QCOMPARE(w->EditNumber->text(), QString("3"));
+}
+
+void KundeShellTest::languageSwitchKeepsTheMailWindowsLines()
+{
+    // Written by the mail window: 11 lines.
+    QDir().mkpath(f().mailDataDir());
+    QStringList mailLines;
+    for (int i = 1; i <= 11; ++i)
+        mailLines << QStringLiteral("mail %1").arg(i);
+    mailLines[8] = "0";
+    mailing::WriteSettingsLines(mailLines, {}, f().settingsFile());
+    auto w = testing::startKunde();
+    w->Englisch1Click();
+    const QStringList lines = *mailing::ReadSettingsLines(f().settingsFile());
+    QCOMPARE(lines.size(), 12);
+    QCOMPARE(lines[8], QString("1"));
+    QCOMPARE(lines[11], QString("0"));
+    for (int i : {0, 1, 2, 3, 4, 9, 10})
+        QCOMPARE(lines[i], mailLines[i]);
+    // Lines 6 to 8 go back as they were read, trimmed.
+    QCOMPARE(lines.mid(5, 3), QStringList({"mail 6", "mail 7", "mail 8"}));
 }
 
 void KundeShellTest::foldersThatCannotBeCreated()
@@ -104,6 +171,7 @@ void KundeShellTest::foldersThatCannotBeCreated()
     testing::writeBytes(f().root() + "/common", "a file where the folder should be");
     dlg().expectMessage(MsgKind::Error, "Access denied! Creating " + f().mailDataDir() + " failed!").buttons =
         MsgButtons::Ok;
+    dlg().expectMessageContaining(MsgKind::Error, "duvoruza.ini"); // storing the derived language
     auto w = testing::startKunde();
     // Start-up goes on: the customer data are there.
     QCOMPARE(f().readData("clients.csv"), kHeader);

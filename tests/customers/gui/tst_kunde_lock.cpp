@@ -136,7 +136,9 @@ void KundeLockTest::readOnlySaveWritesNothingAndKeepsEdits()
     QVERIFY(!second->close());
     QCOMPARE(second->EditName->text(), QString("AlphaX"));
     dlg().expectMessage(MsgKind::Confirmation, "Vor dem Beenden speichern?", MsgResult::No);
+    QFile::remove(f().settingsFile());
     QVERIFY(second->close());
+    QVERIFY(!QFile::exists(f().settingsFile()));
 
     QCOMPARE(f().readData("clients.csv"), customers);
     QCOMPARE(f().readData("tmp.acc"), lock);
