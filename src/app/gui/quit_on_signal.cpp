@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <csignal>
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,16 +23,28 @@ extern "C" void onTerminationSignal(int)
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[0], &byte, 1);
 }
 
-void closeStep(QPointer<QWidget> mainWindow, int triesLeft)
+// Runs on a timer, also inside the nested loops of message boxes: dismisses
+// whatever box is open, asks the main window to close once, and dismisses the
+// boxes its closing sequence may show.
+void startClosing(QPointer<QWidget> mainWindow)
 {
-    if (!mainWindow)
-        return;
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && triesLeft > 0) {
-        modal->close();
-        QTimer::singleShot(100, mainWindow, [mainWindow, triesLeft] { closeStep(mainWindow, triesLeft - 1); });
-        return;
-    }
-    mainWindow->close();
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(100);
+    auto asked = std::make_shared<bool>(false);
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, mainWindow, asked, ticks] {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && ++*ticks < 600) {
+            modal->close();
+            return;
+        }
+        if (mainWindow && !*asked) {
+            *asked = true;
+            mainWindow->close();
+            return;
+        }
+        timer->deleteLater();
+    });
+    timer->start();
 }
 
 } // namespace
@@ -45,7 +58,7 @@ void closeOnTerminationSignals(QWidget* mainWindow)
     QObject::connect(notifier, &QSocketNotifier::activated, mainWindow, [window] {
         char byte;
         [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[1], &byte, 1);
-        closeStep(window, 50);
+        startClosing(window);
     });
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;
