@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolBar>
@@ -46,6 +47,8 @@ TFormKunde::TFormKunde(QWidget* parent)
 
     Texts = kundeTexts(0);
     setFixedSize(473, 542);
+    if (const QScreen* desktop = screen())
+        move(desktop->availableGeometry().center() - rect().center());
 }
 
 TFormKunde::~TFormKunde() = default;
