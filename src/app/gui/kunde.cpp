@@ -133,10 +133,12 @@ void TFormKunde::FormClose()
         return;
     // The file goes out before the lock is released, so a copy waiting for
     // the lock reads the final state.
-    if (m_storeLoaded) {
+    if (m_storeLoaded)
         guarded([&] { WriteCustomerFile(); });
+    // A copy that could not load the file never looked at the lock; it leaves
+    // whatever lock there is alone.
+    if (m_storeLoaded || m_tookLock)
         guarded([&] { platform::deleteFile(Paths.lockFile); });
-    }
     guarded([&] { WriteMainSettings(); });
 }
 

@@ -166,6 +166,7 @@ private:
 
     bool m_started = false;
     bool m_storeLoaded = false; // the store holds the customer file: closing may write it back
+    bool m_tookLock = false;    // this copy wrote the lock file: closing releases it
     std::array<QString, 3> m_keptSettingsLines; // lines 6 to 8 of the settings file
     QList<QObject*> m_notYetBuilt;               // commands whose windows come later
 };

@@ -22,11 +22,12 @@ bool TFormKunde::TakeLock(bool overwrite)
 {
     const QString login = platform::sysinfo::loginName();
     const QDateTime now = QDateTime::currentDateTime();
-    if (overwrite) {
+    if (overwrite)
         overwriteLock(Paths.lockFile, login, now);
-        return true;
-    }
-    return tryCreateLock(Paths.lockFile, login, now);
+    else if (!tryCreateLock(Paths.lockFile, login, now))
+        return false;
+    m_tookLock = true;
+    return true;
 }
 
 void TFormKunde::CheckDataLock()
@@ -56,6 +57,9 @@ void TFormKunde::becomeLockHolder()
     ReadOnlyMode = false;
     setEditingEnabled(true);
     Timer1->stop();
+    // The store is stale now: until the file is read again, closing must not
+    // write it over the other copy's changes.
+    m_storeLoaded = false;
     LoadProductCatalogue();
     LoadCustomerFile();
 }

@@ -85,6 +85,7 @@ private slots:
     void pickingProducts();
     void emptiedProductListKeepsFile();
     void newNumberWritesNewProductFile();
+    void garbageProductFilesAndCatalogue();
     void unsafeNumbersWriteNothingOutside_data();
     void unsafeNumbersWriteNothingOutside();
     void numberPointingOutsideIsNotRead();
@@ -490,6 +491,26 @@ void KundeEditorTest::newNumberWritesNewProductFile()
     QCOMPARE(f().readData("9product.dat"), QByteArray("P1\r\n"));
     QCOMPARE(f().readData("1product.dat"), QByteArray("P1\r\n"));
     QCOMPARE(f().readData("clients.csv"), kHeader + "9;a;;;;;a@b.de;;;;;;;;\r\n");
+}
+
+void KundeEditorTest::garbageProductFilesAndCatalogue()
+{
+    QByteArray garbage = QByteArray(300000, 'x') + "\r\n";
+    for (int i = 0; i < 2000; ++i)
+        garbage += char((i * 37) % 256);
+    f().writeCustomers({"1;a;;;;;a@b.de", "2;b"});
+    f().writeData("config.dat", garbage);
+    f().writeData("1product.dat", garbage);
+    f().writeData("2product.dat", "\xff\xfe\x41"); // UTF-16 with an odd byte
+    auto w = testing::startKunde();
+    QCOMPARE(w->ComboBox1->itemText(0).size(), qsizetype(300000));
+    QCOMPARE(w->Memo1->toPlainText().section('\n', 0, 0).size(), qsizetype(300000));
+    w->Button4Click();
+    w->Button1Click();
+    w->ComboBox1Select(1);
+    w->Button6Click();
+    QVERIFY(f().readData("1product.dat").startsWith(QByteArray(300000, 'x') + "\r\n"));
+    QCOMPARE(f().readData("clients.csv"), kHeader + "1;a;;;;;a@b.de;;;;;;;;\r\n2;b\r\n");
 }
 
 void KundeEditorTest::unsafeNumbersWriteNothingOutside_data()
