@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -292,6 +293,9 @@ void KundeShellTest::controlsAndWindowShape()
     QCOMPARE(w->Timer1->interval(), 20000);
     QVERIFY(!w->Timer1->isActive());
     QCOMPARE(w->Button12->menu(), w->PopupMenu1);
+    w->Button12Click(); // the button itself opens the menu too
+    QVERIFY(w->PopupMenu1->isVisible());
+    w->PopupMenu1->hide();
     w->FormKeyDown(Qt::Key_F1); // the help comes later; the key does nothing yet
 }
 
