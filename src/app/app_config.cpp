@@ -33,4 +33,9 @@ QString cipherKey()
     return text(QStringLiteral("Settings/CipherKey"), QStringLiteral("ruqo"));
 }
 
+QString mailCaFile()
+{
+    return text(QStringLiteral("Mail/CaFile"), QString());
+}
+
 } // namespace app::config

@@ -13,10 +13,16 @@
 //                               use the same key. A blank value counts as
 //                               missing, since an empty key would leave the
 //                               file unenciphered.
+//   Mail/CaFile          (none) a PEM file of certificates the mail
+//                               connection trusts besides the system's
+//                               store (a company's own certificate
+//                               authority, say).
 //
 // Example:
 //   [Settings]
 //   CipherKey=ruqo
+//   [Mail]
+//   CaFile=/etc/ssl/company-ca.pem
 //
 // Values are read with QSettings' INI format: a value holding ',' or ';'
 // must be written in double quotes.
@@ -33,5 +39,6 @@ QVariant value(const QString& key, const QVariant& defaultValue = {});
 QString text(const QString& key, const QString& defaultValue);
 
 QString cipherKey();
+QString mailCaFile(); // "" when none is set
 
 } // namespace app::config

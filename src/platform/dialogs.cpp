@@ -8,13 +8,7 @@ class SilentDialogs final : public DialogService {
 public:
     MsgResult message(MsgKind, const QString&, const QString&, MsgButtons buttons) override
     {
-        switch (buttons) {
-        case MsgButtons::Ok: return MsgResult::Ok;
-        case MsgButtons::YesNo: return MsgResult::No;
-        case MsgButtons::YesNoCancel:
-        case MsgButtons::OkCancel: return MsgResult::Cancel;
-        }
-        return MsgResult::Cancel;
+        return negativeAnswer(buttons);
     }
     std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return {}; }
     std::optional<QString> openFile(const FileDialogRequest&) override { return {}; }
@@ -62,6 +56,17 @@ DialogService& dialogs()
 void setDialogService(DialogService* service)
 {
     g_service = service;
+}
+
+MsgResult negativeAnswer(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok: return MsgResult::Ok;
+    case MsgButtons::YesNo: return MsgResult::No;
+    case MsgButtons::YesNoCancel:
+    case MsgButtons::OkCancel: return MsgResult::Cancel;
+    }
+    return MsgResult::Cancel;
 }
 
 const char* toString(MsgKind kind)

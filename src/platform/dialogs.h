@@ -46,6 +46,9 @@ DialogService& dialogs();
 // Installs a service (not owned); nullptr restores the silent one.
 void setDialogService(DialogService* service);
 
+// The answer of nobody: Ok for Ok, No for Yes/No, Cancel otherwise.
+MsgResult negativeAnswer(MsgButtons buttons);
+
 const char* toString(MsgKind kind);
 const char* toString(MsgButtons buttons);
 const char* toString(MsgResult result);

@@ -29,8 +29,10 @@ def describe(part):
     payload = part.get_payload(decode=True) or b""
     node["sha256"] = hashlib.sha256(payload).hexdigest()
     node["size"] = len(payload)
-    if part.get_content_maintype() == "text":
-        node["text"] = payload.decode(part.get_content_charset() or "ascii") \
+    # Attachments are compared by their bytes; a text attachment need not be
+    # in the charset its part declares (or declare one at all).
+    if part.get_content_maintype() == "text" and part.get_content_disposition() != "attachment":
+        node["text"] = payload.decode(part.get_content_charset() or "ascii", errors="replace") \
             .replace("\r\n", "\n")
     return node
 

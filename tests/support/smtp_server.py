@@ -92,6 +92,8 @@ def main():
     p.add_argument("--key")
     p.add_argument("--implicit-tls", action="store_true",
                    help="TLS from the first byte instead of STARTTLS")
+    p.add_argument("--port", type=int, default=0,
+                   help="port to listen on (0: one the system picks)")
     p.add_argument("--reject", action="append", default=[],
                    help="recipient refused with 550 (repeatable)")
     a = p.parse_args()
@@ -119,7 +121,7 @@ def main():
     asyncio.set_event_loop(loop)
     server = loop.run_until_complete(loop.create_server(
         lambda: CountingSMTP(recorder, loop=loop, **kwargs),
-        host="127.0.0.1", port=0,
+        host="127.0.0.1", port=a.port,
         ssl=context if a.implicit_tls else None))
     port = server.sockets[0].getsockname()[1]
     print("PORT %d" % port, flush=True)

@@ -59,6 +59,8 @@ SmtpTestServer::SmtpTestServer(const SmtpServerOptions& options)
              << testCertificate().keyFile;
     if (options.implicitTls)
         args << QStringLiteral("--implicit-tls");
+    if (options.port != 0)
+        args << QStringLiteral("--port") << QString::number(options.port);
     for (const QString& r : options.reject)
         args << QStringLiteral("--reject") << r;
 

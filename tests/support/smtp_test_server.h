@@ -18,6 +18,7 @@ struct SmtpServerOptions {
     bool starttls = false;    // offers STARTTLS with testCertificate(); AUTH only after it
     bool implicitTls = false; // TLS from the first byte with testCertificate()
     QStringList reject;       // recipients refused with 550
+    quint16 port = 0;         // 0: a free port the system picks
 };
 
 struct StoredMail {

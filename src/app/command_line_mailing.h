@@ -1,0 +1,23 @@
+#pragma once
+// Unattended sending without a window, for cron or a systemd timer:
+//
+//   ktxclient [--user-dir DIR] [--common-dir DIR] --send-mailing [LIST]
+//
+// Runs one mailing over LIST (default: sendlist.csv in the mail list folder)
+// with the account stored in the mail settings file, as a scheduled run does:
+// no question, the port as stored. Writes the markers back into the list,
+// prints each row and a summary, and exits with
+//   0  every row's mail went out
+//   1  the run went through, but at least one row failed or had an empty message
+//   2  the run could not start or ended early (no account data, no list,
+//      an unreadable settings file, message file or attachment, a bad port)
+// Needs no display: it runs before any window object exists.
+
+namespace app {
+
+// True when the arguments ask for it (--send-mailing or --send-mailing=LIST).
+bool IsCommandLineMailing(int argc, char** argv);
+// Creates its own QCoreApplication; returns the exit code.
+int RunCommandLineMailing(int argc, char** argv);
+
+} // namespace app

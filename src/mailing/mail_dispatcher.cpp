@@ -1,0 +1,349 @@
+#include "mailing/mail_dispatcher.h"
+
+#include "app/app_config.h"
+#include "app/trimmed.h"
+#include "mailing/mail_settings.h"
+#include "mailing/mail_texts.h"
+#include "mailing/message_text.h"
+#include "mailing/recipient_list.h"
+#include "platform/atomic_file.h"
+#include "platform/date_format.h"
+#include "platform/dialogs.h"
+#include "platform/smtp_security.h"
+#include "platform/text_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace mailing {
+
+using app::IsBlank;
+using app::Trimmed;
+using platform::dialogs;
+
+MailDispatcherObserver::~MailDispatcherObserver() = default;
+void MailDispatcherObserver::fieldChanged(MailField) {}
+void MailDispatcherObserver::rowFinished(const RowOutcome&) {}
+void MailDispatcherObserver::processPendingInput() {}
+
+// Marks a run as active for its whole length, however it ends.
+struct MailDispatcher::RunGuard {
+    explicit RunGuard(bool& flag) : running(flag) { running = true; }
+    ~RunGuard() { running = false; }
+    RunGuard(const RunGuard&) = delete;
+    RunGuard& operator=(const RunGuard&) = delete;
+    bool& running;
+};
+
+MailDispatcher::MailDispatcher()
+    : DefaultMessageFile(DefaultMessageFilePath(0))
+{
+}
+
+MailDispatcher::~MailDispatcher() = default;
+
+void MailDispatcher::setObserver(MailDispatcherObserver* observer)
+{
+    m_observer = observer;
+}
+
+void MailDispatcher::notify(MailField field)
+{
+    if (m_observer)
+        m_observer->fieldChanged(field);
+}
+
+void MailDispatcher::setText(MailField field, QString& member, const QString& value)
+{
+    member = value;
+    notify(field);
+}
+
+void MailDispatcher::setMessage(const QStringList& lines)
+{
+    m_fields.Memo2 = lines;
+    notify(MailField::Memo2);
+}
+
+void MailDispatcher::setFormat(MessageFormat format)
+{
+    m_fields.SelHtml = format;
+    notify(MailField::SelHtml);
+}
+
+void MailDispatcher::setProgress(int position, int maximum)
+{
+    m_fields.ProgressBar1 = {position, maximum};
+    notify(MailField::ProgressBar1);
+}
+
+void MailDispatcher::setStatus(const QString& text, PanelColour colour)
+{
+    m_fields.PanelMessage = {text, colour};
+    notify(MailField::PanelMessage);
+}
+
+void MailDispatcher::setConnectedPicture(bool connected)
+{
+    m_fields.ImageConnect = connected;
+    notify(MailField::ImageConnect);
+}
+
+void MailDispatcher::rowFinished(int row, RowResult result, const QString& recipient,
+                                 const QString& marker)
+{
+    if (m_observer)
+        m_observer->rowFinished({row, m_summary.rows, result, recipient, marker});
+}
+
+void MailDispatcher::ClearMessageFields()
+{
+    setMessage({});
+    setText(MailField::EditMail, m_fields.EditMail, {});
+    setText(MailField::EditSubject, m_fields.EditSubject, {});
+    setText(MailField::EditPatch, m_fields.EditPatch, {});
+    setText(MailField::Edit1, m_fields.Edit1, {});
+    CurrentMessageFile.clear();
+    setProgress(0, m_fields.ProgressBar1.maximum);
+    setStatus({}, m_fields.PanelMessage.colour);
+}
+
+void MailDispatcher::Disconnect()
+{
+    IdSMTP.disconnect();
+}
+
+void MailDispatcher::StartMailing()
+{
+    if (m_running)
+        return;
+    m_summary = {};
+    ClearMessageFields();
+    const MailWindowFields& f = m_fields;
+    if (IsBlank(f.EditHost) || IsBlank(f.EditUser) || IsBlank(f.MaskEdit) || IsBlank(f.EditPort)) {
+        if (!UnattendedMode)
+            dialogs().error(mailTexts(Language).accountIncomplete);
+        return;
+    }
+    StopRequested = false;
+    setProgress(0, m_fields.ProgressBar1.maximum);
+    setStatus(m_fields.PanelMessage.text, PanelColour::Navy);
+    RunMailing();
+}
+
+void MailDispatcher::RunMailing()
+{
+    if (m_running)
+        return;
+    const RunGuard guard(m_running);
+    const MailTexts& t = mailTexts(Language);
+    m_summary = {};
+    RunErrorText.clear();
+    if (IsBlank(ListFile))
+        ListFile = DefaultListPath();
+
+    if (!platform::fileExists(ListFile) && !UnattendedMode) {
+        if (!dialogs().confirm(t.listNotFoundQuestion))
+            return;
+        const QFileInfo current(ListFile);
+        const platform::FileDialogRequest request{QString(), current.absolutePath(), current.fileName(),
+                                                  QStringLiteral("Alle|*.*")};
+        if (const std::optional<QString> chosen = dialogs().openFile(request))
+            ListFile = *chosen;
+    }
+    if (!platform::fileExists(ListFile)) {
+        RunErrorText += t.listNotFound;
+        setStatus(RunErrorText, m_fields.PanelMessage.colour);
+        return;
+    }
+
+    // The run writes back to the file it read, whatever ListFile becomes meanwhile.
+    const QString listPath = ListFile;
+    RecipientList list = ReadRecipientList(listPath);
+    const int n = int(list.lines.size());
+    m_summary.listFile = listPath;
+    m_summary.rows = n;
+    if (!UnattendedMode
+        && !dialogs().confirm(t.sendQuestion.arg(QString::number(n), QFileInfo(listPath).fileName()))) {
+        setStatus({}, m_fields.PanelMessage.colour);
+        return;
+    }
+
+    m_summary.started = true;
+    setStatus(t.mailingStarted, m_fields.PanelMessage.colour);
+    setProgress(m_fields.ProgressBar1.position, n);
+    // A run that ends early keeps the markers of the mails already sent, so
+    // that the list still tells what went out.
+    auto keepMarkers = [&] {
+        if (m_summary.sent > 0)
+            WriteRecipientList(listPath, list);
+    };
+    try {
+        for (int i = 1; i <= n; ++i) {
+            setProgress(i, n);
+            if (m_observer)
+                m_observer->processPendingInput();
+            if (StopRequested)
+                break;
+            if (processRow(i, list.lines[i - 1]) == RowEnd::Cancelled) {
+                m_summary.cancelled = true;
+                keepMarkers();
+                return;
+            }
+        }
+    } catch (...) {
+        try {
+            keepMarkers();
+        } catch (...) {
+            // The error that ended the run is the one to report.
+        }
+        throw;
+    }
+
+    if (IdSMTP.connected())
+        IdSMTP.disconnect();
+    WriteRecipientList(listPath, list);
+    m_summary.completed = true;
+    m_summary.stopped = StopRequested;
+    if (StopRequested)
+        setStatus(t.mailingAborted, PanelColour::Maroon);
+    else
+        setStatus(QString::number(m_summary.sent) + t.mailsSent, PanelColour::Navy);
+}
+
+MailDispatcher::RowEnd MailDispatcher::processRow(int i, QString& line)
+{
+    if (IsBlank(line))
+        return RowEnd::Next;
+    const MailTexts& t = mailTexts(Language);
+    RecipientRow row = ParseRecipientRow(line);
+    setText(MailField::EditMail, m_fields.EditMail, row.email);
+    setText(MailField::EditSubject, m_fields.EditSubject, row.subject);
+    setText(MailField::EditPatch, m_fields.EditPatch, Trimmed(row.attachment));
+
+    CurrentMessageFile = ChooseMessageFile(row.textFile, DefaultMessageFile);
+    if (CurrentMessageFile == DefaultMessageFile && !UnattendedMode) {
+        const platform::MsgResult answer = dialogs().message(
+            platform::MsgKind::Confirmation, t.defaultTextCaption, t.defaultTextQuestion,
+            platform::MsgButtons::OkCancel);
+        if (answer != platform::MsgResult::Ok) {
+            setStatus(t.mailingAborted, m_fields.PanelMessage.colour);
+            setProgress(0, m_fields.ProgressBar1.maximum);
+            return RowEnd::Cancelled;
+        }
+    }
+    setFormat(FormatForFile(CurrentMessageFile));
+    setMessage(ReplacePlaceholders(ReadMessageText(CurrentMessageFile), row.firstName, row.name));
+    setText(MailField::Edit1, m_fields.Edit1, QString::number(i));
+
+    if (IsBlank(m_fields.Memo2.join(QLatin1Char('\n')))) {
+        RunErrorText += t.emptyMail;
+        ++m_summary.emptyMessages;
+        rowFinished(i, RowResult::EmptyMessage, row.email, {});
+        return RowEnd::Next;
+    }
+
+    bool sent = false;
+    if (!IsBlank(m_fields.EditMail)) {
+        SendCurrentMail();
+        sent = !MailFailed;
+    }
+    if (sent) {
+        ++m_summary.sent;
+        row.sent = platform::datefmt::formatDateTime(QDateTime::currentDateTime());
+    } else {
+        ++m_summary.failed;
+        RunErrorText += t.invalidAddress;
+        row.sent = RunErrorText;
+    }
+    line = DispatchedRowLine(row);
+    rowFinished(i, sent ? RowResult::Sent : RowResult::Failed, row.email, row.sent);
+    return RowEnd::Next;
+}
+
+void MailDispatcher::SendCurrentMail()
+{
+    MailFailed = false;
+    const QString to = Trimmed(m_fields.EditMail);
+    const QString subject = Trimmed(m_fields.EditSubject);
+    if (to.isEmpty()) {
+        MailFailed = true;
+        return;
+    }
+    const QStringList body = m_fields.Memo2;
+    if (SendMailMessage(to, QString(), body, subject))
+        setConnectedPicture(true);
+    else
+        MailFailed = true;
+}
+
+bool MailDispatcher::SendMailMessage(const QString& to, const QString& cc, const QStringList& body,
+                                     const QString& subject)
+{
+    // A port that is not a number ends the command here, before anything is sent.
+    QString portField = m_fields.EditPort;
+    const int port = CheckPortBeforeSend(portField, Language, ConfirmUnusualPort);
+    if (portField != m_fields.EditPort)
+        setText(MailField::EditPort, m_fields.EditPort, portField);
+    IdSMTP.host = Trimmed(m_fields.EditHost);
+    IdSMTP.username = Trimmed(m_fields.EditUser);
+    IdSMTP.password = Trimmed(m_fields.MaskEdit);
+    IdSMTP.port = port;
+    IdSMTP.caFile = app::config::mailCaFile();
+
+    IdMessage.clear(); // multipart/mixed
+    IdMessage.from.setText(Trimmed(m_fields.EditUser));
+    IdMessage.sender.setText(Trimmed(IdMessage.from.text()));
+    IdMessage.recipients.setEmailAddresses(Trimmed(to));
+    IdMessage.ccList.setEmailAddresses(cc);
+    IdMessage.subject = subject;
+    IdMessage.body = body;
+    if (m_fields.SelHtml == MessageFormat::Html) {
+        IdMessage.messageParts.append(platform::MailTextPart{body, QStringLiteral("text/html")});
+        IdMessage.messageParts.append(platform::MailTextPart{{}, QStringLiteral("text/plain")});
+    }
+    IdSMTP.authType = IdSMTP.password.isEmpty() ? platform::SmtpAuth::None : platform::SmtpAuth::Default;
+
+    // An attachment that cannot be read ends the command before anything is sent.
+    const QString attachment = Trimmed(m_fields.EditPatch);
+    if (!attachment.isEmpty() && platform::fileExists(attachment)) {
+        const platform::MailAttachment file(attachment);
+        file.checkReadable();
+        IdMessage.messageParts.append(file);
+    }
+
+    try {
+        if (!IdSMTP.connected())
+            IdSMTP.connect();
+        IdSMTP.send(IdMessage);
+        IdMessage.clear();
+        return true;
+    } catch (const std::exception& e) {
+        IdSMTP.disconnect();
+        const QString detail = dynamic_cast<const platform::AppError*>(&e)
+            ? static_cast<const platform::AppError&>(e).message()
+            : QString::fromLocal8Bit(e.what());
+        const QString text = mailTexts(Language).mailError + QLatin1Char('\n')
+            + platform::smtpsecurity::redacted(detail, IdSMTP.password);
+        dialogs().error(text);
+        return false;
+    }
+}
+
+void MailDispatcher::OpenDefaultMessageText()
+{
+    if (platform::fileExists(DefaultMessageFile)) {
+        setMessage(ReadMessageText(DefaultMessageFile));
+        CurrentMessageFile = DefaultMessageFile;
+        return;
+    }
+    const MailTexts& t = mailTexts(Language);
+    if (!dialogs().confirm(t.defaultFileMissingQuestion))
+        return;
+    setMessage(t.defaultMessage);
+    QDir().mkpath(QFileInfo(DefaultMessageFile).absolutePath());
+    platform::writeTextFile(DefaultMessageFile, t.defaultMessage);
+    CurrentMessageFile = DefaultMessageFile;
+}
+
+} // namespace mailing

@@ -1,0 +1,103 @@
+#include "mailing/mail_settings.h"
+
+#include "app/record_fields.h"
+#include "app/trimmed.h"
+#include "mailing/mail_texts.h"
+#include "platform/atomic_file.h"
+#include "platform/date_format.h"
+#include "platform/dialogs.h"
+#include "platform/errors.h"
+
+namespace mailing {
+
+namespace {
+
+enum Line { Host = 1, User, Password, Port, UserAgain, Language = 9, ScheduleDate, ScheduleTime };
+
+constexpr qsizetype kMailWindowLines = 11;
+const QString kStandardPort = QStringLiteral("25");
+
+// A line as stored; a line of blanks (the customer window writes single
+// blanks into the lines it does not own) reads as empty.
+QString line(const QStringList& lines, int number)
+{
+    if (number > lines.size() || app::IsBlank(lines[number - 1]))
+        return {};
+    return lines[number - 1];
+}
+
+} // namespace
+
+int SystemDefaultLanguage()
+{
+    return app::GetSystemLanguageName().contains(QLatin1String("Deutsch")) ? 0 : 1;
+}
+
+QString ScheduleText(double dayCount)
+{
+    return platform::datefmt::formatDateTimeCompact(platform::datefmt::fromDayCount(dayCount));
+}
+
+double ScheduleValue(const QString& text)
+{
+    if (app::IsBlank(text))
+        return 0;
+    const std::optional<QDateTime> moment = platform::datefmt::parseDateTime(text);
+    return moment ? platform::datefmt::toDayCount(*moment) : 0;
+}
+
+MailSettings LoadMailSettings(const QString& path)
+{
+    platform::createFolder(MailDataFolder());
+    MailSettings s;
+    const std::optional<QStringList> lines = ReadSettingsLines(path);
+    if (!lines) {
+        s.language = SystemDefaultLanguage();
+        return s;
+    }
+    s.fileExisted = true;
+    s.host = line(*lines, Host);
+    s.user = line(*lines, User);
+    s.password = line(*lines, Password);
+    s.port = line(*lines, Port);
+    if (s.port.isEmpty())
+        s.port = kStandardPort;
+    const QString language = line(*lines, Language);
+    s.language = language.isEmpty() ? SystemDefaultLanguage() : platform::toInt(language);
+    s.scheduleDate = ScheduleValue(line(*lines, ScheduleDate));
+    s.scheduleTime = ScheduleValue(line(*lines, ScheduleTime));
+    return s;
+}
+
+void SaveMailSettings(const MailSettings& s, const QString& path)
+{
+    const OwnedLines owned{
+        {Host, s.host},
+        {User, s.user},
+        {Password, s.password},
+        {Port, s.port},
+        {UserAgain, s.user},
+        {Language, QString::number(s.language)},
+        {ScheduleDate, ScheduleText(s.scheduleDate)},
+        {ScheduleTime, ScheduleText(s.scheduleTime)},
+    };
+    // The mail window's installer request always carries the digit 0.
+    const SettingsWriter writer{QStringLiteral("zodizuz"), QStringLiteral("0"), s.language};
+    UpdateSettingsLines(owned, kMailWindowLines, kMailWindowLines, writer, path);
+}
+
+int CheckPortBeforeSend(QString& portField, int language, bool ask)
+{
+    const int port = platform::toInt(portField);
+    if (port == 25 || !ask)
+        return port;
+    const MailTexts& t = mailTexts(language);
+    const platform::MsgResult answer = platform::dialogs().message(
+        platform::MsgKind::Confirmation, t.portCaption, t.portQuestion, platform::MsgButtons::YesNo);
+    if (answer == platform::MsgResult::Yes)
+        return port;
+    portField = kStandardPort;
+    return 25;
+}
+
+} // namespace mailing

@@ -1,0 +1,78 @@
+#include "mailing/mail_texts.h"
+
+namespace mailing {
+
+namespace {
+
+MailTexts german()
+{
+    MailTexts t;
+    t.listNotFoundQuestion = QStringLiteral("Keine Empfängerliste gefunden. Möchten Sie selbst danach suchen?");
+    t.listNotFound = QStringLiteral(" Empfängerliste nicht gefunden!");
+    t.sendQuestion = QStringLiteral("Mailing an %1 Empfänger aus %2 versenden?");
+    t.mailingStarted = QStringLiteral("Mailing gestartet. Bitte warten...");
+    t.defaultTextCaption = QStringLiteral("Mailinhalt");
+    t.defaultTextQuestion = QStringLiteral("Keine Text/Html-Datei angegeben. Standardtext verwenden?");
+    t.emptyMail = QStringLiteral(" Leere Mail!");
+    t.invalidAddress = QStringLiteral(" Mailadresse fehlt oder ungültig!");
+    t.mailingAborted = QStringLiteral("Mailing abgebrochen!");
+    t.mailsSent = QStringLiteral(" Mail(s) versendet.");
+    t.mailError = QStringLiteral("Fehler beim Mailversand. Bitte prüfen Sie Ihre Firewalleinstellungen "
+                                 "und die Internetverbindung!");
+    t.accountIncomplete = QStringLiteral("Bitte zunächst alle Accountdaten ausfüllen!");
+    t.defaultFileMissingQuestion = QStringLiteral("defaultmail.txt nicht gefunden. Neuen Standardtext erstellen?");
+    t.portCaption = QStringLiteral("Port");
+    t.portQuestion = QStringLiteral("Sie verwenden eine ungewöhnliche Portnummer (Standard=25). "
+                                    "Ist diese Nummer korrekt?");
+    t.defaultMessage = {
+        QStringLiteral("Sehr geehrte(r) Frau/Herr $PreName $Name,"),
+        QString(),
+        QStringLiteral("vielen Dank, dass Sie sich für unser Produkt entschieden haben."),
+        QStringLiteral("Anbei erhalten Sie Ihre Unterlagen. Bitte bewahren Sie diese sicher auf."),
+        QStringLiteral("Für weiter Fragen stehen wir Ihnen gern zur Verfügung."),
+        QString(),
+        QStringLiteral("Mit freundlichen Grüssen"),
+    };
+    return t;
+}
+
+MailTexts english()
+{
+    MailTexts t;
+    t.listNotFoundQuestion = QStringLiteral("Recipient list not found. Do you want to search yourself?");
+    t.listNotFound = QStringLiteral(" recipient list not found!");
+    t.sendQuestion = QStringLiteral("Send mailing to %1 recipients of %2 ?");
+    t.mailingStarted = QStringLiteral("Mailing running. Please wait...");
+    t.defaultTextCaption = QStringLiteral("Mail content");
+    t.defaultTextQuestion = QStringLiteral("No content file specified. Use default text?");
+    t.emptyMail = QStringLiteral(" Empty mail message!");
+    t.invalidAddress = QStringLiteral(" Invalid mail address!");
+    t.mailingAborted = QStringLiteral("Mailing aborted!");
+    t.mailsSent = QStringLiteral(" Mail(s) send.");
+    t.mailError = QStringLiteral("Mail error! Check your firewall settings and the internet connection!");
+    t.accountIncomplete = QStringLiteral("Pls enter your account data first!");
+    t.defaultFileMissingQuestion = QStringLiteral("defaultmail.txt not found. Create new default message?");
+    t.portCaption = QStringLiteral("Port");
+    t.portQuestion = QStringLiteral("You are using an unusual port number (default=25)! Is this number correct?");
+    t.defaultMessage = {
+        QStringLiteral("Dear Mrs./Mr. $Prename $Name,"),
+        QString(),
+        QStringLiteral("Thank you for registering our product."),
+        QStringLiteral("Enclosed please find your registration key."),
+        QStringLiteral("Feel free to contact us for further information."),
+        QString(),
+        QStringLiteral("Sincerely"),
+    };
+    return t;
+}
+
+} // namespace
+
+const MailTexts& mailTexts(int language)
+{
+    static const MailTexts de = german();
+    static const MailTexts en = english();
+    return language == 0 ? de : en;
+}
+
+} // namespace mailing

@@ -1,0 +1,30 @@
+#pragma once
+// The mail subsystem's message texts in German (language 0) and English
+// (every other language value).
+#include <QString>
+#include <QStringList>
+
+namespace mailing {
+
+struct MailTexts {
+    QString listNotFoundQuestion;
+    QString listNotFound;        // appended to RunErrorText, starts with a blank
+    QString sendQuestion;        // %1 count, %2 list file name
+    QString mailingStarted;
+    QString defaultTextCaption;
+    QString defaultTextQuestion;
+    QString emptyMail;           // appended to RunErrorText
+    QString invalidAddress;      // appended to RunErrorText
+    QString mailingAborted;
+    QString mailsSent;           // follows the count
+    QString mailError;
+    QString accountIncomplete;
+    QString defaultFileMissingQuestion;
+    QString portCaption;
+    QString portQuestion;
+    QStringList defaultMessage;  // the default message text, one line each
+};
+
+const MailTexts& mailTexts(int language);
+
+} // namespace mailing

@@ -1,0 +1,67 @@
+#include "mailing/recipient_list.h"
+
+#include "app/record_fields.h"
+#include "platform/app_folders.h"
+
+namespace mailing {
+
+QString MailListFolder()
+{
+    return platform::folders::userAppData() + QStringLiteral("amdata/");
+}
+
+QString DefaultListPath()
+{
+    return MailListFolder() + QStringLiteral("sendlist.csv");
+}
+
+RecipientRow ParseRecipientRow(QStringView line)
+{
+    const app::RecordSlots s = app::SplitRecordLine(line);
+    return {s[0], s[1], s[2], s[3], s[4], s[5], s[6]};
+}
+
+QString BuilderRowLine(const QString& name, const QString& firstName, const QString& email,
+                       const QString& subject)
+{
+    return QStringList{name, firstName, email, subject, QStringLiteral(" "), QStringLiteral(" "),
+                       QStringLiteral(" ")}
+        .join(QLatin1Char(';'));
+}
+
+QString EditorRowLine(const RecipientRow& row)
+{
+    app::RecordSlots values;
+    values[0] = row.name;
+    values[1] = row.firstName;
+    values[2] = row.email;
+    values[3] = row.subject;
+    values[4] = row.textFile;
+    values[5] = row.sent;
+    values[6] = row.attachment;
+    return app::JoinRecordSlots(values);
+}
+
+QString DispatchedRowLine(const RecipientRow& row)
+{
+    QString line;
+    for (const QString* column : {&row.name, &row.firstName, &row.email, &row.subject, &row.textFile,
+                                  &row.sent, &row.attachment}) {
+        line += *column;
+        line += QLatin1Char(';');
+    }
+    return line;
+}
+
+RecipientList ReadRecipientList(const QString& path)
+{
+    platform::TextFileData data = platform::readTextFile(path);
+    return {std::move(data.lines), data.format};
+}
+
+void WriteRecipientList(const QString& path, RecipientList& list)
+{
+    platform::writeTextFile(path, list.lines, list.format);
+}
+
+} // namespace mailing

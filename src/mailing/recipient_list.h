@@ -1,0 +1,55 @@
+#pragma once
+// Recipient lists: one recipient row per line, fields separated by ';' with
+// no quoting, seven columns (Name, Vorname, Email, Thema, Textdatei,
+// Gesendet, Anhang); a line may carry up to 15 fields and readers ignore
+// fields 8 to 15. No header line; blank lines carry no recipient.
+//
+// A list is read and written whole through the text-file module: Windows-1252
+// or the encoding its byte-order mark names, kept on writing, and written
+// atomically. Lines are never dropped, added or reordered.
+//
+// Three writers make three row shapes, and every reader takes all of them:
+//  1. list builder: "N;V;E;S; ; ; " (seven fields, columns 5 to 7 a blank)
+//  2. list editor:  fifteen trimmed fields, each followed by ';'
+//  3. dispatcher:   columns 1 to 5 and 7 as read, the new marker in column 6,
+//                   each of the seven followed by ';'
+#include "platform/text_file.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace mailing {
+
+QString MailListFolder();   // per-user folder + "amdata/"
+QString DefaultListPath();  // MailListFolder() + "sendlist.csv"
+
+struct RecipientRow {
+    QString name;       // column 1, replaces "$Name"
+    QString firstName;  // column 2, replaces "$Prename"
+    QString email;      // column 3
+    QString subject;    // column 4
+    QString textFile;   // column 5: message file, "default" or blank
+    QString sent;       // column 6: date and time of the send, or the error text
+    QString attachment; // column 7
+};
+
+// The columns of a line as they stand (untrimmed); missing ones are empty.
+RecipientRow ParseRecipientRow(QStringView line);
+
+QString BuilderRowLine(const QString& name, const QString& firstName, const QString& email,
+                       const QString& subject);                  // shape 1
+QString EditorRowLine(const RecipientRow& row);                  // shape 2, "" for a blank address
+QString DispatchedRowLine(const RecipientRow& row);              // shape 3
+
+struct RecipientList {
+    QStringList lines;
+    platform::TextFormat format; // how the file was stored, for writing it back
+};
+
+// Throws FileError when the file cannot be read.
+RecipientList ReadRecipientList(const QString& path);
+// Atomic; in the list's own format. Throws FileError.
+void WriteRecipientList(const QString& path, RecipientList& list);
+
+} // namespace mailing

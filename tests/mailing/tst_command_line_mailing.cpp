@@ -1,0 +1,147 @@
+#include "smtp_test_server.h"
+#include "test_env.h"
+
+#include "mailing/mail_settings.h"
+#include "mailing/recipient_list.h"
+#include "platform/date_format.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace mailing;
+using testing::SmtpServerOptions;
+using testing::SmtpTestServer;
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+// ktxclient --send-mailing, run as the separate program a cron job starts,
+// without a display.
+class TestCommandLineMailing : public QObject {
+    Q_OBJECT
+
+    QString m_user;
+    QString m_common;
+    QTemporaryDir m_dir;
+
+    Result runClient(const QStringList& arguments)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(KTX_BINARY_DIR "/src/ktxclient"),
+                QStringList{QStringLiteral("--user-dir"), m_user, QStringLiteral("--common-dir"), m_common} + arguments);
+        if (!p.waitForFinished(120000))
+            p.kill();
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
+    }
+
+    void storeAccount(const SmtpTestServer& server, const QString& port = {}, const QString& password = "secret")
+    {
+        MailSettings s;
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = port.isEmpty() ? QString::number(server.port()) : port;
+        s.user = QStringLiteral("buero@example.com");
+        s.password = password;
+        s.language = 0;
+        QDir().mkpath(m_common + QStringLiteral("amdata"));
+        SaveMailSettings(s, m_common + QStringLiteral("amdata/duvoruza.ini"));
+    }
+
+private slots:
+    void init()
+    {
+        platform::datefmt::setLocale(QLocale(QLocale::German, QLocale::Germany));
+        const QString root = m_dir.path() + QStringLiteral("/") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
+        m_user = root + QStringLiteral("/user/");
+        m_common = root + QStringLiteral("/common/");
+        QDir().mkpath(m_user + QStringLiteral("amdata"));
+        QDir().mkpath(m_common + QStringLiteral("amdata"));
+    }
+
+    void run_data()
+    {
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message"); // expected in the output
+        QTest::newRow("all sent") << "" << 0 << "2 Mail(s) versendet.";
+        QTest::newRow("default list") << "default list" << 0 << "2 Mail(s) versendet.";
+        QTest::newRow("row without address") << "no address" << 1 << "FAILED: Mailadresse fehlt oder ungültig!";
+        QTest::newRow("refused recipient") << "refused" << 1 << "Fehler beim Mailversand.";
+        QTest::newRow("list missing") << "missing list" << 2 << " Empfängerliste nicht gefunden!";
+        QTest::newRow("port abc") << "port abc" << 2 << "'abc' is not a valid integer value";
+        QTest::newRow("no password") << "no password" << 2 << "Bitte zunächst alle Accountdaten ausfüllen!";
+        QTest::newRow("no settings") << "no settings" << 2 << "Bitte zunächst alle Accountdaten ausfüllen!";
+        QTest::newRow("unknown argument") << "argument" << 2 << "usage: ktxclient";
+    }
+
+    void run()
+    {
+        QFETCH(QString, trouble);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        SmtpServerOptions options;
+        options.reject = {QStringLiteral("gone@example.org")};
+        SmtpTestServer server(options);
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        if (trouble != QLatin1String("no settings"))
+            storeAccount(server, trouble == QLatin1String("port abc") ? QStringLiteral("abc") : QString(),
+                         trouble == QLatin1String("no password") ? QString() : QStringLiteral("secret"));
+
+        const QString text = m_user + QStringLiteral("brief.txt");
+        testing::writeBytes(text, "Hallo $Prename $Name\r\n");
+        const QByteArray second = trouble == QLatin1String("no address") ? " "
+            : trouble == QLatin1String("refused")                         ? "gone@example.org"
+                                                                          : "olaf@example.org";
+        const QByteArray rows = "Berg;Anna;anna@example.org;Hallo;" + text.toUtf8() + "; ; \r\n"
+                                "\r\n"
+                                "Ost;Olaf;" + second + ";Hallo;" + text.toUtf8() + "; ; \r\n";
+        const bool defaultList = trouble == QLatin1String("default list");
+        const QString list = defaultList ? m_user + QStringLiteral("amdata/sendlist.csv") : m_user + QStringLiteral("liste.csv");
+        if (trouble != QLatin1String("missing list"))
+            testing::writeBytes(list, rows);
+
+        QStringList arguments{QStringLiteral("--send-mailing")};
+        if (!defaultList)
+            arguments << list;
+        if (trouble == QLatin1String("argument"))
+            arguments << QStringLiteral("--frobnicate");
+        const Result r = runClient(arguments);
+        QVERIFY2(r.exitCode == exitCode,
+                 qPrintable(QStringLiteral("exit %1\nstdout:\n%2\nstderr:\n%3").arg(r.exitCode).arg(r.out, r.err)));
+        QVERIFY2((r.out + r.err).contains(message), qPrintable(r.out + r.err));
+        QVERIFY2(!(r.out + r.err).contains(QLatin1String("secret")), qPrintable(r.out + r.err));
+
+        if (exitCode == 2) {
+            QCOMPARE(server.messages().size(), 0);
+            if (trouble != QLatin1String("missing list"))
+                QCOMPARE(testing::readBytes(list), rows);
+            return;
+        }
+        QVERIFY2(r.out.contains(QLatin1String("[1/3] anna@example.org: sent")), qPrintable(r.out));
+        const QStringList lines = ReadRecipientList(list).lines;
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[1], QString());
+        QVERIFY2(platform::datefmt::parseDateTime(ParseRecipientRow(lines[0]).sent).has_value(), qPrintable(lines[0]));
+        QCOMPARE(server.connectionCount(), 1);
+        QCOMPARE(server.messages().size(), exitCode == 0 ? 2 : 1);
+        if (exitCode == 1)
+            QCOMPARE(ParseRecipientRow(lines[2]).sent, QStringLiteral(" Mailadresse fehlt oder ungültig!"));
+    }
+};
+
+KTX_TEST_MAIN(TestCommandLineMailing)
+#include "tst_command_line_mailing.moc"

@@ -1,0 +1,835 @@
+#include "parsed_mail.h"
+#include "scripted_dialogs.h"
+#include "smtp_test_server.h"
+#include "test_env.h"
+
+#include "mailing/mail_dispatcher.h"
+#include "mailing/message_text.h"
+#include "mailing/recipient_list.h"
+#include "platform/date_format.h"
+#include "platform/errors.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QRandomGenerator>
+
+#include <functional>
+
+using namespace mailing;
+using platform::MsgKind;
+using platform::MsgResult;
+using testing::ParsedMail;
+using testing::ScriptedDialogs;
+using testing::SmtpServerOptions;
+using testing::SmtpTestServer;
+
+namespace {
+
+const QString kInvalid = QStringLiteral(" Mailadresse fehlt oder ungültig!");
+const QString kMailError = QStringLiteral("Fehler beim Mailversand. Bitte prüfen Sie Ihre Firewalleinstellungen "
+                                          "und die Internetverbindung!");
+const QString kDefaultQuestion = QStringLiteral("Keine Text/Html-Datei angegeben. Standardtext verwenden?");
+
+QString dataPath(const QString& name)
+{
+    return testing::isolatedHome().root() + QStringLiteral("/data/") + name;
+}
+
+QString writeFile(const QString& name, const QByteArray& bytes)
+{
+    const QString path = dataPath(name);
+    testing::writeBytes(path, bytes);
+    return path;
+}
+
+QStringList listLines(const QString& path)
+{
+    return ReadRecipientList(path).lines;
+}
+
+bool isTimestamp(const QString& marker)
+{
+    return platform::datefmt::parseDateTime(marker).has_value();
+}
+
+// Empty when rows 1 to `sent` carry a send time and the others are as
+// written; with none sent the file must be untouched.
+QString markedUpTo(const QString& list, const QByteArray& rows, int sent)
+{
+    if (sent == 0)
+        return testing::readBytes(list) == rows ? QString() : QStringLiteral("the file changed");
+    const QStringList lines = listLines(list);
+    QStringList original = QString::fromUtf8(rows).split(QStringLiteral("\r\n"));
+    original.removeLast(); // after the last line end
+    if (lines.size() != original.size())
+        return QStringLiteral("%1 lines instead of %2").arg(lines.size()).arg(original.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        const bool ok = i < sent ? isTimestamp(ParseRecipientRow(lines[i]).sent) : lines[i] == original[i];
+        if (!ok)
+            return QStringLiteral("line %1: %2").arg(i + 1).arg(lines[i].left(200));
+    }
+    return {};
+}
+
+// The host's side: records what the dispatcher announces and can act when
+// it lets pending input through.
+struct Host final : MailDispatcherObserver {
+    void fieldChanged(MailField field) override { changed.append(field); }
+    void rowFinished(const RowOutcome& outcome) override { rows.append(outcome); }
+    void processPendingInput() override
+    {
+        ++pending;
+        if (onPending)
+            onPending();
+    }
+    QList<MailField> changed;
+    QList<RowOutcome> rows;
+    int pending = 0;
+    std::function<void()> onPending;
+};
+
+// A dispatcher set up as the window leaves it after a show, pointed at the
+// test server.
+struct Run {
+    explicit Run(const SmtpTestServer& server, const QString& list)
+    {
+        d.setObserver(&host);
+        d.ListFile = list;
+        d.DefaultMessageFile = writeFile(QStringLiteral("defaultmail.txt"),
+                                         "Sehr geehrte(r) Frau/Herr $PreName $Name,\r\n\r\nText.\r\n");
+        d.ConfirmUnusualPort = false; // the server's port is not 25
+        MailWindowFields& f = d.fields();
+        f.EditHost = QStringLiteral("127.0.0.1");
+        f.EditPort = QString::number(server.port());
+        f.EditUser = QStringLiteral("buero@example.com");
+        f.MaskEdit = QStringLiteral("secret");
+    }
+    void expectSendQuestion(int rows, const QString& listName = QStringLiteral("list.csv"))
+    {
+        dialogs.expectMessage(MsgKind::Confirmation,
+                              QStringLiteral("Mailing an %1 Empfänger aus %2 versenden?").arg(rows).arg(listName),
+                              MsgResult::Yes);
+    }
+    void expectDefaultQuestion(MsgResult answer = MsgResult::Ok)
+    {
+        Expectation& e = dialogs.expectMessage(MsgKind::Confirmation, kDefaultQuestion, answer);
+        e.caption = QStringLiteral("Mailinhalt");
+        e.buttons = platform::MsgButtons::OkCancel;
+    }
+    using Expectation = testing::Expectation;
+
+    ScriptedDialogs dialogs;
+    Host host;
+    MailDispatcher d;
+};
+
+QString letter(const QString& name, const QByteArray& text)
+{
+    return writeFile(name, text);
+}
+
+// One row per address, all with the same message file.
+QByteArray rowsTo(const QList<QByteArray>& addresses, const QString& messageFile)
+{
+    QByteArray rows;
+    for (const QByteArray& to : addresses)
+        rows += "N;V;" + to + ";S;" + messageFile.toUtf8() + "; ; \r\n";
+    return rows;
+}
+
+// The mail connection trusts the test server's certificate.
+void trustTestCertificate()
+{
+    const QString config = writeFile(QStringLiteral("ktxclient.conf"),
+                                     "[Mail]\nCaFile=" + testing::testCertificate().certFile.toUtf8() + "\n");
+    qputenv("KTXCLIENT_CONFIG", QFile::encodeName(config));
+}
+
+} // namespace
+
+class TestMailDispatcher : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        platform::datefmt::setLocale(QLocale(QLocale::German, QLocale::Germany));
+    }
+
+    void cleanup()
+    {
+        QDir(dataPath(QString())).removeRecursively();
+        qunsetenv("KTXCLIENT_CONFIG");
+    }
+
+    void threeRowsSecondWithoutAddress()
+    {
+        SmtpTestServer server;
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        const QString list = writeFile(QStringLiteral("list.csv"),
+                                       "Berg;Anna;anna@example.org;Hallo Anna; ; ; \r\n"
+                                       "Leer;Lisa; ;Hallo Lisa; ; ; \r\n"
+                                       "Ost;Olaf;olaf@example.org;Hallo Olaf;default;;;;;;;;;;;\r\n");
+        Run run(server, list);
+        run.expectSendQuestion(3);
+        for (int i = 0; i < 3; ++i)
+            run.expectDefaultQuestion(); // asked before the address is looked at
+        run.d.StartMailing();
+        run.dialogs.verify();
+
+        const QStringList lines = listLines(list);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[0].startsWith(QLatin1String("Berg;Anna;anna@example.org;Hallo Anna; ;")));
+        QCOMPARE(lines[1], QStringLiteral("Leer;Lisa; ;Hallo Lisa; ;") + kInvalid + QStringLiteral("; ;"));
+        const RecipientRow first = ParseRecipientRow(lines[0]);
+        QVERIFY2(isTimestamp(first.sent), qPrintable(first.sent));
+        QVERIFY(lines[0].endsWith(QLatin1String("; ;")));
+        // The editor's 15 fields come back as seven and a trailing ';'.
+        QCOMPARE(lines[2].count(QLatin1Char(';')), 7);
+        QVERIFY(isTimestamp(ParseRecipientRow(lines[2]).sent));
+
+        const MailWindowFields& f = run.d.fields();
+        QCOMPARE(f.PanelMessage.text, QStringLiteral("2 Mail(s) versendet."));
+        QCOMPARE(f.PanelMessage.colour, PanelColour::Navy);
+        QCOMPARE(f.ProgressBar1.position, 3);
+        QCOMPARE(f.ProgressBar1.maximum, 3);
+        QCOMPARE(f.Edit1, QStringLiteral("3"));
+        QVERIFY(f.ImageConnect);
+        QCOMPARE(run.host.pending, 3);
+        QCOMPARE(run.host.rows.size(), 3);
+        QCOMPARE(run.host.rows[1].result, RowResult::Failed);
+        QVERIFY(!run.d.IsRunning());
+        QCOMPARE(run.d.lastRun().sent, 2);
+        QCOMPARE(run.d.lastRun().failed, 1);
+
+        QCOMPARE(server.connectionCount(), 1);
+        const auto stored = server.messages();
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored[1].rcptTos, QStringList{QStringLiteral("olaf@example.org")});
+        const ParsedMail mail(stored[0].file);
+        QCOMPARE(mail.header("Subject"), QStringLiteral("Hallo Anna"));
+        QCOMPARE(mail.header("From"), QStringLiteral("buero@example.com"));
+        QCOMPARE(mail.leaves()[0]["text"].toString(),
+                 QStringLiteral("Sehr geehrte(r) Frau/Herr Anna Berg,\n\nText.\n"));
+    }
+
+    // The run's error text grows with every problem row and each failing
+    // row keeps it as it then stands; an empty message leaves its row alone.
+    void markersAccumulate()
+    {
+        SmtpTestServer server;
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        const QString text = letter(QStringLiteral("text.txt"), "Hallo $Prename\r\n");
+        const QString empty = letter(QStringLiteral("empty.txt"), " \r\n\t\r\n");
+        const QByteArray rows = "A;a;;S;" + text.toUtf8() + ";old;\r\n"
+                                "B;b;b@example.org;S;" + text.toUtf8() + ";old;\r\n"
+                                "C;c;c@example.org;S;" + empty.toUtf8() + ";old;\r\n"
+                                "D;d; ;S;" + text.toUtf8() + ";old;\r\n";
+        const QString list = writeFile(QStringLiteral("list.csv"), rows);
+        Run run(server, list);
+        run.d.UnattendedMode = true;
+        run.d.StartMailing();
+
+        const QStringList lines = listLines(list);
+        QCOMPARE(ParseRecipientRow(lines[0]).sent, kInvalid);
+        QVERIFY(isTimestamp(ParseRecipientRow(lines[1]).sent));
+        QCOMPARE(lines[2], QString::fromUtf8(rows.split('\n')[2]).chopped(1)); // unchanged
+        QCOMPARE(ParseRecipientRow(lines[3]).sent, kInvalid + QStringLiteral(" Leere Mail!") + kInvalid);
+        QCOMPARE(run.d.RunErrorText, kInvalid + QStringLiteral(" Leere Mail!") + kInvalid);
+        QCOMPARE(run.d.lastRun().emptyMessages, 1);
+        QCOMPARE(server.messages().size(), 1);
+    }
+
+    void stopAfterRowTen()
+    {
+        SmtpTestServer server;
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        const QString text = letter(QStringLiteral("text.txt"), "Hallo $Name\r\n");
+        QByteArray rows;
+        for (int i = 1; i <= 100; ++i)
+            rows += QStringLiteral("N%1;V%1;r%1@example.org;S%1;%2; ; \r\n").arg(i).arg(text).toUtf8();
+        const QString list = writeFile(QStringLiteral("list.csv"), rows);
+        Run run(server, list);
+        run.expectSendQuestion(100);
+        // The operator presses Stop while row 10 is sent; the run sees it
+        // when it next lets input through.
+        run.host.onPending = [&] {
+            if (run.d.fields().Edit1 == QLatin1String("10"))
+                run.d.RequestStop();
+            QVERIFY(run.d.IsRunning());
+        };
+        run.d.StartMailing();
+
+        QCOMPARE(markedUpTo(list, rows, 10), QString());
+        QCOMPARE(run.d.fields().PanelMessage.text, QStringLiteral("Mailing abgebrochen!"));
+        QCOMPARE(run.d.fields().PanelMessage.colour, PanelColour::Maroon);
+        QVERIFY(run.d.lastRun().stopped);
+        QCOMPARE(server.messages().size(), 10);
+        QCOMPARE(server.connectionCount(), 1);
+        QVERIFY(!run.d.IdSMTP.connected());
+    }
+
+    // Cancel at the default-text question ends the run at once. The rows
+    // sent before keep their markers; with none sent the file is untouched.
+    void cancelAtDefaultQuestion_data()
+    {
+        QTest::addColumn<int>("cancelAt");
+        QTest::newRow("first row") << 1;
+        QTest::newRow("third row") << 3;
+    }
+
+    void cancelAtDefaultQuestion()
+    {
+        QFETCH(int, cancelAt);
+        SmtpTestServer server;
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        QByteArray rows;
+        for (int i = 1; i <= 4; ++i)
+            rows += QStringLiteral("N%1;V%1;r%1@example.org;S; ; ; \r\n").arg(i).toUtf8();
+        const QString list = writeFile(QStringLiteral("list.csv"), rows);
+        Run run(server, list);
+        run.expectSendQuestion(4);
+        for (int i = 1; i < cancelAt; ++i)
+            run.expectDefaultQuestion();
+        run.expectDefaultQuestion(MsgResult::Cancel);
+        run.d.StartMailing();
+        run.dialogs.verify();
+
+        QCOMPARE(run.d.fields().PanelMessage.text, QStringLiteral("Mailing abgebrochen!"));
+        QCOMPARE(run.d.fields().ProgressBar1.position, 0);
+        QVERIFY(run.d.lastRun().cancelled);
+        QCOMPARE(server.messages().size(), cancelAt - 1);
+        QCOMPARE(markedUpTo(list, rows, cancelAt - 1), QString());
+        if (cancelAt > 1)
+            QVERIFY(run.d.IdSMTP.connected()); // left open, as the run ended at once
+    }
+
+    // SMTP failures: the mail error box for the row (also unattended), the
+    // row marked, the run going on with the next row.
+    void smtpFailures_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<int>("delivered");
+        QTest::addColumn<int>("connections");
+        QTest::newRow("refused recipient") << "refused" << 2 << 2;
+        QTest::newRow("wrong password") << "password" << 0 << 3;
+        QTest::newRow("closed port") << "closed" << 0 << 0;
+        QTest::newRow("bad host name") << "host" << 0 << 0;
+    }
+
+    void smtpFailures()
+    {
+        QFETCH(QString, failure);
+        QFETCH(int, delivered);
+        QFETCH(int, connections);
+        SmtpServerOptions options;
+        options.reject = {QStringLiteral("gone@example.org")};
+        if (failure == QLatin1String("password")) {
+            options.user = QStringLiteral("buero@example.com");
+            options.password = QStringLiteral("right");
+            options.starttls = true;
+        }
+        SmtpTestServer server(options);
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        trustTestCertificate();
+        const QString text = letter(QStringLiteral("t.txt"), "x\r\n");
+        const QString list = writeFile(QStringLiteral("list.csv"),
+                                       rowsTo({"a@example.org", "gone@example.org", "b@example.org"}, text));
+        Run run(server, list);
+        run.d.UnattendedMode = true;
+        QString secret = QStringLiteral("Wr0ng-S3cret");
+        if (failure == QLatin1String("closed")) {
+            run.d.fields().EditPort = QString::number(server.port());
+            server.stop();
+        } else if (failure == QLatin1String("host")) {
+            run.d.fields().EditHost = QStringLiteral("evil@host/x");
+        }
+        run.d.fields().MaskEdit = secret;
+        const int errorBoxes = 3 - delivered;
+        for (int i = 0; i < errorBoxes; ++i)
+            run.dialogs.expectMessageContaining(MsgKind::Error, kMailError);
+        run.d.StartMailing();
+        run.dialogs.verify();
+
+        for (const testing::Asked& a : run.dialogs.asked()) {
+            QVERIFY2(a.text.startsWith(kMailError + QLatin1Char('\n')), qPrintable(a.text));
+            QVERIFY2(!a.text.contains(secret), qPrintable(a.text));
+        }
+        const QStringList lines = listLines(list);
+        QString expected;
+        int failed = 0;
+        for (int i = 0; i < 3; ++i) {
+            const QString marker = ParseRecipientRow(lines[i]).sent;
+            const bool sent = delivered == 3 || (delivered == 2 && i != 1);
+            if (sent) {
+                QVERIFY2(isTimestamp(marker), qPrintable(marker));
+            } else {
+                expected += kInvalid;
+                ++failed;
+                QCOMPARE(marker, expected);
+            }
+        }
+        QCOMPARE(run.d.lastRun().failed, failed);
+        QCOMPARE(run.d.fields().PanelMessage.text, QStringLiteral("%1 Mail(s) versendet.").arg(delivered));
+        if (failure != QLatin1String("closed")) {
+            QCOMPARE(server.messages().size(), delivered);
+            QCOMPARE(server.connectionCount(), connections);
+        }
+    }
+
+    void starttlsWithLogin()
+    {
+        SmtpServerOptions options;
+        options.user = QStringLiteral("buero@example.com");
+        options.password = QStringLiteral("pä$$ wörd");
+        options.starttls = true;
+        SmtpTestServer server(options);
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        trustTestCertificate();
+        const QString text = letter(QStringLiteral("t.txt"), "x\r\n");
+        const QString list = writeFile(QStringLiteral("list.csv"), rowsTo({"a@example.org", "b@example.org"}, text));
+        Run run(server, list);
+        run.d.UnattendedMode = true;
+        run.d.fields().EditHost = QStringLiteral("localhost");
+        run.d.fields().MaskEdit = QStringLiteral(" ") + options.password + QStringLiteral(" "); // sent trimmed
+        run.d.StartMailing();
+
+        QCOMPARE(run.d.lastRun().sent, 2);
+        QCOMPARE(server.connectionCount(), 1);
+        for (const testing::StoredMail& m : server.messages()) {
+            QVERIFY(m.tls);
+            QCOMPARE(m.authUser, options.user);
+        }
+    }
+
+    // Message files: placeholders replaced ignoring case, Html by extension,
+    // the text read with its byte-order mark.
+    void messageFiles_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("contentType");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("txt, any case") << "letter.txt" << QByteArray("Hallo $PRENAME $name, $Prename$Name.\r\n")
+                                       << "text/plain" << "Hallo Anna Berg, AnnaBerg.\n";
+        QTest::newRow("HTML upper case") << "letter.HTML" << QByteArray("<p>Liebe $prename</p>\r\n")
+                                         << "text/html" << "<p>Liebe Anna</p>\n";
+        QTest::newRow("htm") << "letter.htm" << QByteArray("<b>$NAME</b>") << "text/html" << "<b>Berg</b>\n";
+        QTest::newRow("html.txt") << "letter.html.txt" << QByteArray("<b>$Name</b>") << "text/plain" << "<b>Berg</b>\n";
+        QTest::newRow("utf-8 mark") << "utf8.txt" << QByteArray("\xef\xbb\xbfGr\xc3\xbc\xc3\x9f""e $Name\r\n")
+                                    << "text/plain" << "Grüße Berg\n";
+        QTest::newRow("utf-16 mark") << "utf16.txt" << QByteArray("\xff\xfe$\0N\0a\0m\0e\0\xe4\0", 14)
+                                     << "text/plain" << "Bergä\n";
+        QTest::newRow("ansi") << "ansi.txt" << QByteArray("Gr\xfc\xdf""e $Name \x80\r\n") << "text/plain"
+                              << "Grüße Berg €\n";
+    }
+
+    void messageFiles()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, contentType);
+        QFETCH(QString, text);
+        SmtpTestServer server;
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        const QString file = letter(fileName, bytes);
+        const QString list = writeFile(QStringLiteral("list.csv"),
+                                       "Berg;Anna;anna@example.org;S;" + file.toUtf8() + "; ; \r\n");
+        Run run(server, list);
+        run.d.UnattendedMode = true;
+        run.d.StartMailing();
+
+        QCOMPARE(run.d.CurrentMessageFile, file);
+        QCOMPARE(run.d.fields().SelHtml, contentType == QLatin1String("text/html") ? MessageFormat::Html
+                                                                                   : MessageFormat::Text);
+        QCOMPARE(server.messages().size(), 1);
+        const ParsedMail mail(server.messages()[0].file);
+        const auto parts = mail.leaves();
+        QCOMPARE(parts[0]["content_type"].toString(), contentType);
+        QCOMPARE(parts[0]["text"].toString(), text);
+        if (contentType == QLatin1String("text/html")) {
+            QCOMPARE(parts.size(), 2);
+            QCOMPARE(parts[1]["content_type"].toString(), QStringLiteral("text/plain"));
+        } else {
+            QCOMPARE(parts.size(), 1);
+        }
+    }
+
+    void attachment()
+    {
+        SmtpTestServer server;
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        QByteArray bytes(50000, Qt::Uninitialized);
+        QRandomGenerator rng(3);
+        for (char& c : bytes)
+            c = char(rng.bounded(256));
+        const QString pdf = writeFile(QStringLiteral("Preisliste März.pdf"), bytes);
+        const QString text = letter(QStringLiteral("t.txt"), "x\r\n");
+        // The umlaut in the path needs a list in UTF-8, which the mark says.
+        const QString list = writeFile(QStringLiteral("list.csv"),
+                                       "\xef\xbb\xbfN;V;a@example.org;S;" + text.toUtf8() + "; ;  " + pdf.toUtf8() + " \r\n"
+                                       "N;V;b@example.org;S;" + text.toUtf8() + "; ;" + dataPath("none.pdf").toUtf8() + "\r\n"
+                                       "N;V;c@example.org;S;" + text.toUtf8() + "; ;" + dataPath(QString()).toUtf8() + "\r\n");
+        Run run(server, list);
+        run.d.UnattendedMode = true;
+        run.d.StartMailing();
+
+        const auto stored = server.messages();
+        QCOMPARE(stored.size(), 3);
+        const auto parts = ParsedMail(stored[0].file).leaves();
+        QCOMPARE(parts.size(), 2);
+        QCOMPARE(parts[1]["filename"].toString(), QStringLiteral("Preisliste März.pdf"));
+        QCOMPARE(parts[1]["sha256"].toString(),
+                 QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
+        // A missing file or a folder is no attachment: the mail goes without.
+        QCOMPARE(ParsedMail(stored[1].file).leaves().size(), 1);
+        QCOMPARE(ParsedMail(stored[2].file).leaves().size(), 1);
+        // The row keeps its attachment column as read.
+        QVERIFY(listLines(list)[0].endsWith(QStringLiteral(";  ") + pdf + QStringLiteral(" ;")));
+        QVERIFY(testing::readBytes(list).startsWith("\xef\xbb\xbfN;V;a@example.org;"));
+    }
+
+    // Failures that end a run: nothing is written unless a mail went out
+    // before, and then the markers so far are kept.
+    void runEndsWithError_data()
+    {
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<int>("atRow");
+        QTest::newRow("port abc, first row") << "port" << 1;
+        QTest::newRow("no default text, first row") << "default" << 1;
+        QTest::newRow("no default text, third row") << "default" << 3;
+        QTest::newRow("unreadable attachment, second row") << "attachment" << 2;
+    }
+
+    void runEndsWithError()
+    {
+        QFETCH(QString, trouble);
+        QFETCH(int, atRow);
+        SmtpTestServer server;
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        const QString text = letter(QStringLiteral("t.txt"), "x\r\n");
+        QByteArray rows;
+        for (int i = 1; i <= 4; ++i) {
+            QByteArray file = text.toUtf8(), attachment = " ";
+            if (i == atRow && trouble == QLatin1String("default"))
+                file = "default";
+            if (i == atRow && trouble == QLatin1String("attachment"))
+                attachment = "/proc/self/mem"; // opens, but cannot be read
+            rows += QStringLiteral("N%1;V;r%1@example.org;S;").arg(i).toUtf8() + file + "; ;" + attachment + "\r\n";
+        }
+        const QString list = writeFile(QStringLiteral("list.csv"), rows);
+        Run run(server, list);
+        run.d.UnattendedMode = true;
+        run.d.DefaultMessageFile = dataPath(QStringLiteral("never-created.txt"));
+        if (trouble == QLatin1String("port"))
+            run.d.fields().EditPort = QStringLiteral("abc");
+
+        if (trouble == QLatin1String("port"))
+            QVERIFY_THROWS_EXCEPTION(platform::ConvertError, run.d.StartMailing());
+        else
+            QVERIFY_THROWS_EXCEPTION(platform::FileError, run.d.StartMailing());
+        QVERIFY(!run.d.IsRunning());
+        QCOMPARE(server.messages().size(), atRow - 1);
+        QCOMPARE(markedUpTo(list, rows, atRow - 1), QString());
+    }
+
+    // Rows as they come: blank lines, short rows, 20 fields, lone CR and LF,
+    // a megabyte line, binary garbage. No crash, no line lost or moved, no
+    // header smuggled in.
+    void hostileList()
+    {
+        SmtpTestServer server;
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        const QString text = letter(QStringLiteral("t.txt"), "x $Name\r\n");
+        const QByteArray t = text.toUtf8();
+        QByteArray garbage(3000, Qt::Uninitialized);
+        QRandomGenerator rng(5);
+        for (char& c : garbage)
+            c = char(rng.bounded(1, 256));
+        garbage.replace("\r\n", "  ");
+        const QByteArray rows = "\r\n"
+                                "   \r\n"
+                                "Kurz\r\n"
+                                "1;2;a1@example.org;4;" + t + ";6;7;8;9;10;11;12;13;14;15;16;17;18;19;20\r\n"
+                                "N;V;a2@example.org;Hi\rBcc: spy@example.net;" + t + "; ; \r\n"
+                                "N;V;a3@example.org;Hi\nX-Injected: yes;" + t + "; ; \r\n"
+                                "N;V;a4@example.org\nBcc: spy@example.net;S;" + t + "; ; \r\n"
+                                "N\r\nX;V;a5@example.org\r\n"
+                                + QByteArray(1 << 20, 'M') + ";V;a6@example.org;S;" + t + "; ; \r\n"
+                                + garbage + "\r\n"
+                                "\r\n";
+        const QString list = writeFile(QStringLiteral("list.csv"), rows);
+        const QStringList before = listLines(list);
+        Run run(server, list);
+        run.d.UnattendedMode = true;
+        for (int i = 0; i < 5; ++i) // tolerate what the garbage line turns into
+            run.dialogs.expectMessageContaining(MsgKind::Error, kMailError);
+        run.d.StartMailing();
+        run.dialogs.clear();
+
+        const QStringList after = listLines(list);
+        QCOMPARE(after.size(), before.size());
+        for (int i : {0, 1, int(after.size()) - 1})
+            QCOMPARE(after[i], before[i]);
+        for (int i = 0; i < after.size(); ++i)
+            QVERIFY2(after[i].startsWith(before[i].left(qMin<qsizetype>(before[i].size(), 30)).section(QLatin1Char(';'), 0, 0)),
+                     qPrintable(QString::number(i)));
+        QCOMPARE(ParseRecipientRow(after[2]).sent, kInvalid); // "Kurz": no address
+        QCOMPARE(after[3].count(QLatin1Char(';')), 7);         // 20 fields come back as seven
+        QVERIFY(isTimestamp(ParseRecipientRow(after[4]).sent));
+        QVERIFY(isTimestamp(ParseRecipientRow(after[5]).sent));
+        QCOMPARE(ParseRecipientRow(after[6]).sent, kInvalid + kInvalid); // an address with a line break
+        QCOMPARE(ParseRecipientRow(after[7]).sent, kInvalid + kInvalid + kInvalid); // "N"
+        QVERIFY(isTimestamp(ParseRecipientRow(after[8]).sent));
+        QVERIFY(isTimestamp(ParseRecipientRow(after[9]).sent));
+        QVERIFY(after[9].startsWith(QString(1 << 20, QLatin1Char('M'))));
+
+        for (const testing::StoredMail& m : server.messages()) {
+            QVERIFY2(!m.rcptTos.contains(QStringLiteral("spy@example.net")), qPrintable(m.rcptTos.join(',')));
+            const ParsedMail mail(m.file);
+            for (const QString& name : mail.headerNames())
+                QVERIFY2(name.compare(QLatin1String("Bcc"), Qt::CaseInsensitive) != 0
+                             && name.compare(QLatin1String("X-Injected"), Qt::CaseInsensitive) != 0,
+                         qPrintable(name));
+            QCOMPARE(mail.defects(), QStringList());
+        }
+    }
+
+    void portQuestionEverySend()
+    {
+        SmtpTestServer server;
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        const QString text = letter(QStringLiteral("t.txt"), "x\r\n");
+        const QString list = writeFile(QStringLiteral("list.csv"), rowsTo({"a@example.org", "b@example.org"}, text));
+        Run run(server, list);
+        run.d.ConfirmUnusualPort = true;
+        run.d.UnattendedMode = true; // the port question comes all the same
+        const QString question = QStringLiteral(
+            "Sie verwenden eine ungewöhnliche Portnummer (Standard=25). Ist diese Nummer korrekt?");
+        run.dialogs.expectMessage(MsgKind::Confirmation, question, MsgResult::Yes).caption = QStringLiteral("Port");
+        run.dialogs.expectMessage(MsgKind::Confirmation, question, MsgResult::Yes);
+        run.d.StartMailing();
+        run.dialogs.verify();
+        QCOMPARE(server.messages().size(), 2);
+    }
+
+    void portQuestionNoSendsThrough25()
+    {
+        SmtpServerOptions options;
+        options.port = 25;
+        SmtpTestServer server(options);
+        if (!server.isReady())
+            QSKIP("port 25 is not free for the test server here");
+        const QString text = letter(QStringLiteral("t.txt"), "x\r\n");
+        const QString list = writeFile(QStringLiteral("list.csv"), rowsTo({"a@example.org", "b@example.org"}, text));
+        Run run(server, list);
+        run.d.ConfirmUnusualPort = true;
+        run.d.UnattendedMode = true;
+        run.d.fields().EditPort = QStringLiteral("587");
+        run.dialogs.expectMessageContaining(MsgKind::Confirmation, QStringLiteral("Portnummer"), MsgResult::No);
+        run.d.StartMailing(); // the second row finds "25" and asks nothing
+        run.dialogs.verify();
+        QCOMPARE(run.d.fields().EditPort, QStringLiteral("25"));
+        QVERIFY(run.host.changed.contains(MailField::EditPort));
+        QCOMPARE(server.messages().size(), 2);
+    }
+
+    void startCheck_data()
+    {
+        QTest::addColumn<QString>("blankField");
+        QTest::addColumn<bool>("unattended");
+        QTest::newRow("host") << "host" << false;
+        QTest::newRow("port") << "port" << false;
+        QTest::newRow("user") << "user" << false;
+        QTest::newRow("password") << "password" << false;
+        QTest::newRow("password, unattended") << "password" << true;
+    }
+
+    void startCheck()
+    {
+        QFETCH(QString, blankField);
+        QFETCH(bool, unattended);
+        SmtpTestServer server;
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        const QString list = writeFile(QStringLiteral("list.csv"), "N;V;a@example.org;S; ; ; \r\n");
+        Run run(server, list);
+        run.d.UnattendedMode = unattended;
+        MailWindowFields& f = run.d.fields();
+        f.EditMail = QStringLiteral("left over");
+        f.PanelMessage.text = QStringLiteral("old");
+        QString& field = blankField == QLatin1String("host") ? f.EditHost
+            : blankField == QLatin1String("port")            ? f.EditPort
+            : blankField == QLatin1String("user")            ? f.EditUser
+                                                             : f.MaskEdit;
+        field = QStringLiteral(" \t");
+        if (!unattended)
+            run.dialogs.expectMessage(MsgKind::Error, QStringLiteral("Bitte zunächst alle Accountdaten ausfüllen!"));
+        run.d.StartMailing();
+        run.dialogs.verify();
+        QCOMPARE(f.EditMail, QString()); // the message fields were emptied first
+        QCOMPARE(f.PanelMessage.text, QString());
+        QVERIFY(!run.d.lastRun().started);
+        QCOMPARE(server.messages().size(), 0);
+    }
+
+    void missingList_data()
+    {
+        QTest::addColumn<bool>("unattended");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("choose");
+        QTest::newRow("unattended") << true << int(MsgResult::Yes) << false;
+        QTest::newRow("no search") << false << int(MsgResult::No) << false;
+        QTest::newRow("search, cancelled") << false << int(MsgResult::Yes) << false;
+        QTest::newRow("search, chosen") << false << int(MsgResult::Yes) << true;
+    }
+
+    void missingList()
+    {
+        QFETCH(bool, unattended);
+        QFETCH(int, answer);
+        QFETCH(bool, choose);
+        SmtpTestServer server;
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        const QString text = letter(QStringLiteral("t.txt"), "x\r\n");
+        const QString other = writeFile(QStringLiteral("other.csv"), rowsTo({"a@example.org"}, text));
+        Run run(server, QString());
+        run.d.UnattendedMode = unattended;
+        if (!unattended) {
+            run.dialogs.expectMessage(MsgKind::Confirmation,
+                                      QStringLiteral("Keine Empfängerliste gefunden. Möchten Sie selbst danach suchen?"),
+                                      MsgResult(answer));
+            if (answer == int(MsgResult::Yes))
+                run.dialogs.expectOpenFile(choose ? std::optional<QString>(other) : std::nullopt);
+            if (choose)
+                run.expectSendQuestion(1, QStringLiteral("other.csv"));
+        }
+        run.d.StartMailing();
+        run.dialogs.verify();
+
+        if (!unattended && answer == int(MsgResult::Yes)) {
+            const testing::Asked& dialog = run.dialogs.asked()[1];
+            QCOMPARE(dialog.initial, QFileInfo(DefaultListPath()).absolutePath());
+            QCOMPARE(dialog.fileName, QStringLiteral("sendlist.csv"));
+            QCOMPARE(dialog.filter, QStringLiteral("Alle|*.*"));
+        }
+        if (choose) {
+            QCOMPARE(server.messages().size(), 1);
+            QCOMPARE(run.d.ListFile, other);
+            return;
+        }
+        const bool answeredNo = !unattended && answer == int(MsgResult::No);
+        QCOMPARE(run.d.fields().PanelMessage.text, answeredNo ? QString() : QStringLiteral(" Empfängerliste nicht gefunden!"));
+        QCOMPARE(run.d.ListFile, DefaultListPath());
+    }
+
+    void sendQuestionNo()
+    {
+        SmtpTestServer server;
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        const QByteArray rows = "N;V;a@example.org;S; ; ; \r\n\r\n";
+        const QString list = writeFile(QStringLiteral("list.csv"), rows);
+        Run run(server, list);
+        run.dialogs.expectMessage(MsgKind::Confirmation, QStringLiteral("Mailing an 2 Empfänger aus list.csv versenden?"),
+                                  MsgResult::No);
+        run.d.StartMailing();
+        QCOMPARE(testing::readBytes(list), rows);
+        QCOMPARE(run.d.fields().PanelMessage.text, QString());
+    }
+
+    void englishTexts()
+    {
+        SmtpTestServer server;
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        const QString list = writeFile(QStringLiteral("list.csv"), "N;V;a@example.org;S; ; ; \r\nX;Y; ;S; ; ; \r\n");
+        Run run(server, list);
+        run.d.Language = 1;
+        run.dialogs.expectMessage(MsgKind::Confirmation, QStringLiteral("Send mailing to 2 recipients of list.csv ?"),
+                                  MsgResult::Yes);
+        for (int i = 0; i < 2; ++i)
+            run.dialogs.expectMessage(MsgKind::Confirmation, QStringLiteral("No content file specified. Use default text?"))
+                .caption = QStringLiteral("Mail content");
+        run.d.StartMailing();
+        run.dialogs.verify();
+        QCOMPARE(run.d.fields().PanelMessage.text, QStringLiteral("1 Mail(s) send."));
+        QCOMPARE(ParseRecipientRow(listLines(list)[1]).sent, QStringLiteral(" Invalid mail address!"));
+    }
+
+    // While a run lets input through, another start does nothing.
+    void noSecondRunWhileActive()
+    {
+        SmtpTestServer server;
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        const QString text = letter(QStringLiteral("t.txt"), "x\r\n");
+        const QString list = writeFile(QStringLiteral("list.csv"), rowsTo({"a@example.org", "b@example.org"}, text));
+        Run run(server, list);
+        run.d.UnattendedMode = true;
+        int nested = 0;
+        run.host.onPending = [&] {
+            if (nested++ == 0) {
+                run.d.StartMailing();
+                run.d.RunMailing();
+            }
+        };
+        run.d.StartMailing();
+        QCOMPARE(server.messages().size(), 2);
+        QCOMPARE(run.host.pending, 2);
+        QCOMPARE(run.d.lastRun().sent, 2);
+    }
+
+    void defaultMessageText_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("create");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("German, create") << 0 << true
+            << QByteArray("Sehr geehrte(r) Frau/Herr $PreName $Name,\r\n\r\n"
+                          "vielen Dank, dass Sie sich f\xfcr unser Produkt entschieden haben.\r\n"
+                          "Anbei erhalten Sie Ihre Unterlagen. Bitte bewahren Sie diese sicher auf.\r\n"
+                          "F\xfcr weiter Fragen stehen wir Ihnen gern zur Verf\xfcgung.\r\n\r\n"
+                          "Mit freundlichen Gr\xfcssen\r\n");
+        QTest::newRow("English, create") << 1 << true
+            << QByteArray("Dear Mrs./Mr. $Prename $Name,\r\n\r\nThank you for registering our product.\r\n"
+                          "Enclosed please find your registration key.\r\n"
+                          "Feel free to contact us for further information.\r\n\r\nSincerely\r\n");
+        QTest::newRow("German, no") << 0 << false << QByteArray();
+    }
+
+    void defaultMessageText()
+    {
+        QFETCH(int, language);
+        QFETCH(bool, create);
+        QFETCH(QByteArray, expected);
+        ScriptedDialogs dialogs;
+        MailDispatcher d;
+        d.Language = language;
+        d.DefaultMessageFile = dataPath(QStringLiteral("new/") + QFileInfo(DefaultMessageFilePath(language)).fileName());
+        dialogs.expectMessage(MsgKind::Confirmation,
+                              language == 0 ? QStringLiteral("defaultmail.txt nicht gefunden. Neuen Standardtext erstellen?")
+                                            : QStringLiteral("defaultmail.txt not found. Create new default message?"),
+                              create ? MsgResult::Yes : MsgResult::No);
+        d.OpenDefaultMessageText();
+        dialogs.verify();
+        if (!create) {
+            QVERIFY(!QFile::exists(d.DefaultMessageFile));
+            QVERIFY(d.fields().Memo2.isEmpty());
+            QCOMPARE(d.CurrentMessageFile, QString());
+            return;
+        }
+        QCOMPARE(testing::readBytes(d.DefaultMessageFile), expected);
+        QCOMPARE(d.fields().Memo2.size(), 7);
+        QCOMPARE(d.CurrentMessageFile, d.DefaultMessageFile);
+
+        // Now it exists: loaded without a question.
+        d.ClearMessageFields();
+        d.OpenDefaultMessageText();
+        QCOMPARE(d.fields().Memo2.size(), 7);
+        QCOMPARE(d.CurrentMessageFile, d.DefaultMessageFile);
+    }
+
+};
+
+KTX_TEST_MAIN(TestMailDispatcher)
+#include "tst_mail_dispatcher.moc"
