@@ -22,7 +22,9 @@ void parseCommandLine(const QApplication& application)
         "<common folder>/amdata/. The user folder is $XDG_DATA_HOME (~/.local/share);\n"
         "the common folder is /var/lib/ktxclient/ where it exists and is writable, else\n"
         "the user folder. The environment variables KTXCLIENT_USER_DIR and\n"
-        "KTXCLIENT_COMMON_DIR replace them too; the options below win."));
+        "KTXCLIENT_COMMON_DIR replace them too; the options below win.\n\n"
+        "ktxclient [--user-dir DIR] [--common-dir DIR] --send-mailing [LIST] sends the\n"
+        "mailing list LIST (default: sendlist.csv) without a window and quits."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption({QStringLiteral("user-dir"),
