@@ -3,59 +3,47 @@
 //   load to the first record shown   vs  wc -l
 //   storing one record (atomic, fsync) vs  dd conv=fsync (a durable copy)
 //   peak memory                       vs  3 x file size + 60 MB
+//   a search that finds nothing        vs  grep -c of the same text
+//   one next/previous step (record and its product file, no widgets)
 // Usage: bench_customer_file [records=500000] [work folder]
+#include "bench_support.h"
 #include "customer_generator.h"
 #include "customers/customer_record.h"
 #include "customers/customer_store.h"
+#include "customers/product_files.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
-
-#include <algorithm>
-#include <sys/resource.h>
-#include <vector>
 
 namespace {
 
 QTextStream out(stdout);
+using bench::peakMb;
+using bench::timeCommand;
+using bench::timeMs;
 
-double median(std::vector<double> v)
+// Microseconds per step of walking `steps` records forward and back again:
+// the record's line split into its fields and its product file looked up and
+// read, as the editor shows a record (without the widgets).
+double navigationStepUs(const customers::CustomerStore& store, const QString& folder, qsizetype from, int steps)
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-template <class F>
-double timeMs(F&& f, int runs)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        times.push_back(t.nsecsElapsed() / 1e6);
-    }
-    return median(times);
-}
-
-double timeCommand(const QString& program, const QStringList& args, int runs)
-{
-    return timeMs([&] {
-        QProcess p;
-        p.setStandardOutputFile(QProcess::nullDevice());
-        p.start(program, args);
-        p.waitForFinished(-1);
-    }, runs);
-}
-
-double peakMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024.0;
+    qsizetype products = 0;
+    QElapsedTimer t;
+    t.start();
+    auto show = [&](qsizetype index) {
+        const customers::CustomerFields f = customers::splitCustomerLine(store.line(index));
+        if (const auto lines = customers::readProductFile(folder + QLatin1Char('/'), f[customers::PosNumber]))
+            products += lines->size();
+    };
+    for (int i = 1; i <= steps; ++i)
+        show(from + i);
+    for (int i = steps - 1; i >= 0; --i)
+        show(from + i);
+    const double us = t.nsecsElapsed() / 1e3 / (2.0 * steps);
+    if (products == 0)
+        qFatal("no product file was read");
+    return us;
 }
 
 } // namespace
@@ -70,8 +58,8 @@ int main(int argc, char** argv)
     const QString file = folder + QStringLiteral("/clients.csv");
 
     // Generate in a child process so its memory does not count as ours.
-    if (QProcess::execute(QCoreApplication::applicationDirPath() + QStringLiteral("/gen_customers"),
-                          {folder, QString::number(records)}) != 0) {
+    if (!bench::generateFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/gen_customers"), folder,
+                               records)) {
         out << "generator failed\n";
         return 1;
     }
@@ -110,11 +98,25 @@ int main(int argc, char** argv)
     }, runs);
     const double peak = peakMb();
 
+    // The worst search: nothing found, every line looked at.
+    const QString missing = QStringLiteral("Zzyzx Nirgendwo");
+    timeCommand(QStringLiteral("grep"), {QStringLiteral("-c"), missing, file}, 1);
+    const double grepMs = timeCommand(QStringLiteral("grep"), {QStringLiteral("-c"), missing, file}, runs);
+    const double searchMs = timeMs([&] {
+        if (store.find(missing, 1) >= 0)
+            qFatal("found what is not there");
+    }, runs);
+    const double stepUs = navigationStepUs(store, folder, records / 3, 20000);
+
     const double memGoal = 3 * fileMb + 60;
     out << QStringLiteral("load to first record: %1 ms (first in process: %4 ms)   wc -l: %2 ms   ratio %3 (goal <= 10)\n")
                .arg(loadMs, 0, 'f', 1).arg(wcMs, 0, 'f', 1).arg(loadMs / wcMs, 0, 'f', 2).arg(firstLoadMs, 0, 'f', 1);
     out << QStringLiteral("store one record:     %1 ms   dd conv=fsync: %2 ms   ratio %3 (goal <= 3)\n")
                .arg(storeMs, 0, 'f', 1).arg(ddMs, 0, 'f', 1).arg(storeMs / ddMs, 0, 'f', 2);
+    out << QStringLiteral("failed search:        %1 ms   grep -c: %2 ms   ratio %3 (goal <= 3)\n")
+               .arg(searchMs, 0, 'f', 1).arg(grepMs, 0, 'f', 1).arg(searchMs / grepMs, 0, 'f', 2);
+    out << QStringLiteral("next/previous step:   %1 us (record and product file, no widgets)   goal < 1000 us\n")
+               .arg(stepUs, 0, 'f', 1);
     out << QStringLiteral("peak memory:          %1 MB (process before loading: %2 MB)   goal < %3 MB\n")
                .arg(peak, 0, 'f', 1).arg(baseMb, 0, 'f', 1).arg(memGoal, 0, 'f', 1);
     return 0;

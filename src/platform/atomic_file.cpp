@@ -158,6 +158,28 @@ void writeFileAtomically(const QString& path, QByteArrayView data, std::optional
     writer.commit();
 }
 
+bool createFileExclusively(const QString& path, QByteArrayView data)
+{
+    const QByteArray name = encodePath(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return false;
+        throw FileError::openFailed(path, errno);
+    }
+    int err = 0;
+    if (!writeAll(fd, data.data(), data.size()) || ::fsync(fd) != 0)
+        err = errno;
+    if (::close(fd) != 0 && !err)
+        err = errno;
+    if (err) {
+        ::unlink(name.constData());
+        throw FileError::writeFailed(path, err);
+    }
+    syncFolderOf(name);
+    return true;
+}
+
 QByteArray readWholeFile(const QString& path)
 {
     const QByteArray name = encodePath(path);

@@ -38,6 +38,11 @@ private:
 void writeFileAtomically(const QString& path, QByteArrayView data,
                          std::optional<unsigned> mode = std::nullopt);
 
+// Creates a file with these bytes, flushed to disk, only if nothing is at the
+// path yet: one atomic step (O_CREAT | O_EXCL). False when something is there;
+// FileError on any other failure (a half-written file is removed again).
+bool createFileExclusively(const QString& path, QByteArrayView data);
+
 // Throws FileError when the file cannot be opened or read.
 QByteArray readWholeFile(const QString& path);
 

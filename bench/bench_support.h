@@ -1,0 +1,56 @@
+#pragma once
+// Timing helpers shared by the benchmark programs.
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStringList>
+
+#include <algorithm>
+#include <sys/resource.h>
+#include <vector>
+
+namespace bench {
+
+inline double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The median of several runs, in milliseconds.
+template <class F>
+double timeMs(F&& f, int runs)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        times.push_back(t.nsecsElapsed() / 1e6);
+    }
+    return median(times);
+}
+
+inline double timeCommand(const QString& program, const QStringList& args, int runs)
+{
+    return timeMs([&] {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.start(program, args);
+        p.waitForFinished(-1);
+    }, runs);
+}
+
+inline double peakMb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024.0;
+}
+
+// Writes the data folder in a child process, so its memory is not ours.
+inline bool generateFolder(const QString& generator, const QString& folder, int records)
+{
+    return QProcess::execute(generator, {folder, QString::number(records)}) == 0;
+}
+
+} // namespace bench

@@ -1,0 +1,204 @@
+#include "app/gui/kunde.h"
+
+#include "app/gui/status_panels.h"
+#include "app/record_fields.h"
+#include "platform/app_folders.h"
+#include "platform/atomic_file.h"
+#include "platform/command_guard.h"
+#include "platform/dialogs.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace app {
+
+using platform::guarded;
+
+TFormKunde::TFormKunde(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("FormKunde"));
+    // A fixed-size window: only minimise and close on its frame.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(20000);
+
+    buildMenu();
+    buildToolBar();
+    buildFieldArea();
+    buildStatusBar();
+    connectHandlers();
+
+    // The window sees F1 and F3 whichever control has the focus.
+    for (const int key : {int(Qt::Key_F1), int(Qt::Key_F3)}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, key] { FormKeyDown(key); });
+    }
+
+    Texts = kundeTexts(0);
+    setFixedSize(473, 542);
+    if (const QScreen* desktop = screen())
+        move(desktop->availableGeometry().center() - rect().center());
+}
+
+TFormKunde::~TFormKunde() = default;
+
+void TFormKunde::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Start-up runs once the window is on screen, so its questions have a parent.
+    if (!m_started)
+        QMetaObject::invokeMethod(this, &TFormKunde::FormShow, Qt::QueuedConnection);
+}
+
+void TFormKunde::FormShow()
+{
+    if (m_started)
+        return;
+    m_started = true;
+
+    Timer1->stop();
+    SuggestNumbers = 0;
+    Sprache = -1;
+    CurrentRecord = 0;
+    SearchTerm.clear();
+    SearchActive = false;
+    NewRecordMode = false;
+    ReadOnlyMode = false;
+    HelpFile = platform::folders::applicationFolder() + QStringLiteral("ktxclient.chm");
+    Paths = DataPaths::current();
+
+    auto createFolder = [](const QString& folder) {
+        const QString error = ensureFolder(folder);
+        if (!error.isEmpty())
+            platform::dialogs().message(platform::MsgKind::Error, QString(), error, platform::MsgButtons::Ok);
+    };
+    createFolder(Paths.mailDataFolder);
+
+    // Each step ends on its own error box; the next steps still run, so one
+    // unreadable file does not keep the others from loading.
+    guarded([&] { ReadMainSettings(); });
+    if (Sprache == -1) {
+        Sprache = languageFromSystemName(GetSystemLanguageName());
+        guarded([&] { WriteMainSettings(); });
+    }
+    ApplyLanguage();
+    createFolder(Paths.dataFolder);
+    guarded([&] { LoadProductCatalogue(); });
+    guarded([&] {
+        if (platform::fileExists(Paths.customerFile)) {
+            LoadCustomerFile();
+            CheckDataLock();
+        } else {
+            CreateCustomerFile();
+            platform::deleteFile(Paths.lockFile);
+        }
+    });
+}
+
+bool TFormKunde::FormCloseQuery()
+{
+    if (!HasUnsavedChanges())
+        return true;
+    switch (platform::dialogs().message(platform::MsgKind::Confirmation, Texts.savePromptCaption,
+                                        Texts.closePrompt, platform::MsgButtons::YesNoCancel)) {
+    case platform::MsgResult::Yes: {
+        // The window stays open when the save failed or was refused, so the
+        // edits are not lost.
+        bool saved = false;
+        guarded([&] { saved = saveRecord(); });
+        return saved;
+    }
+    case platform::MsgResult::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TFormKunde::FormClose()
+{
+    Timer1->stop();
+    if (ReadOnlyMode)
+        return;
+    // The file goes out before the lock is released, so a copy waiting for
+    // the lock reads the final state.
+    if (m_storeLoaded)
+        guarded([&] { WriteCustomerFile(); });
+    // A copy that could not load the file never looked at the lock; it leaves
+    // whatever lock there is alone.
+    if (m_storeLoaded || m_tookLock)
+        guarded([&] { platform::deleteFile(Paths.lockFile); });
+    guarded([&] { WriteMainSettings(); });
+}
+
+void TFormKunde::closeEvent(QCloseEvent* event)
+{
+    if (!m_started || FormCloseQuery()) {
+        if (m_started)
+            FormClose();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TFormKunde::FormKeyDown(int key)
+{
+    switch (key) {
+    case Qt::Key_F1:
+        break; // the help window comes with the help viewer
+    case Qt::Key_F3:
+        guarded([&] { FindNext(); });
+        break;
+    default:
+        break;
+    }
+}
+
+void TFormKunde::Beenden1Click()
+{
+    close();
+}
+
+void TFormKunde::Button12Click()
+{
+    const QPoint at(frameGeometry().left() + Button12->mapTo(this, QPoint(0, 0)).x(),
+                    frameGeometry().top() + ToolBar1->height() + 30);
+    PopupMenu1->popup(at);
+}
+
+void TFormKunde::Deutsch1Click()
+{
+    guarded([&] {
+        Sprache = 0;
+        WriteMainSettings();
+        ApplyLanguage();
+    });
+}
+
+void TFormKunde::Englisch1Click()
+{
+    guarded([&] {
+        Sprache = 1;
+        WriteMainSettings();
+        ApplyLanguage();
+    });
+}
+
+QString TFormKunde::statusText(int panel) const
+{
+    return StatusBar->panelText(panel);
+}
+
+} // namespace app

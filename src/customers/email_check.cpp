@@ -1,0 +1,15 @@
+#include "customers/email_check.h"
+
+#include "app/trimmed.h"
+
+namespace customers {
+
+bool IsEmailPlausible(const QString& address)
+{
+    const QString text = app::Trimmed(address);
+    const qsizetype at = text.indexOf(QLatin1Char('@'));
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    return at >= 0 && dot >= 0 && at < dot;
+}
+
+} // namespace customers

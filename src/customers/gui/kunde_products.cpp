@@ -1,0 +1,62 @@
+// The product box (the catalogue) and the shown customer's product list.
+#include "app/gui/kunde.h"
+
+#include "app/trimmed.h"
+#include "customers/product_files.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+namespace app {
+
+using namespace customers;
+
+void TFormKunde::LoadProductCatalogue()
+{
+    ComboBox1->clear();
+    ComboBox1->addItems(readProductCatalogue(Paths.productCatalogue));
+    ComboBox1->setCurrentIndex(-1);
+}
+
+void TFormKunde::ComboBox1Select(int index)
+{
+    if (index < 0)
+        return;
+    const QString item = ComboBox1->itemText(index);
+    const QString list = Memo1->toPlainText();
+    if (!productListAccepts(list, item))
+        return;
+    QTextCursor end(Memo1->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(list.isEmpty() || list.endsWith(QLatin1Char('\n')) ? item : QLatin1Char('\n') + item);
+    Memo1->document()->setModified(true);
+}
+
+void TFormKunde::emptyProductList()
+{
+    Memo1->clear();
+    Memo1->document()->setModified(false);
+}
+
+void TFormKunde::fillProductList(bool lookUpEmptyNumber)
+{
+    const QString number = EditNumber->text();
+    if (!lookUpEmptyNumber && app::IsBlank(number))
+        return;
+    if (const auto lines = readProductFile(Paths.dataFolder, number)) {
+        Memo1->setPlainText(lines->join(QLatin1Char('\n')));
+        Memo1->document()->setModified(false);
+    }
+}
+
+void TFormKunde::saveProductList()
+{
+    const QString list = Memo1->toPlainText();
+    if (app::IsBlank(list))
+        return; // an emptied list keeps the file as it was
+    writeProductFile(Paths.dataFolder, EditNumber->text(), list);
+}
+
+} // namespace app

@@ -1,0 +1,145 @@
+// The record store behind the main window's fields: loading, creating and
+// writing the customer file, and moving records between store and fields.
+#include "app/gui/kunde.h"
+
+#include "app/gui/field_validator.h"
+#include "platform/date_format.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QLineEdit>
+
+namespace app {
+
+using namespace customers;
+
+std::array<QLineEdit*, kFieldCount> TFormKunde::fieldEdits() const
+{
+    return {EditNumber, EditDatum, nullptr, EditName, EditVorname, EditCompany, Editmail, EditStreet,
+            EditSNum, EditLand, EditPLZ, EditCity, EditPhone, EditMobile, EditFax};
+}
+
+CustomerFields TFormKunde::fieldTexts() const
+{
+    CustomerFields fields;
+    const auto edits = fieldEdits();
+    for (int k = 0; k < kFieldCount; ++k)
+        fields[k] = edits[k] ? edits[k]->text() : ComboAnrede->currentText();
+    return fields;
+}
+
+void TFormKunde::putFieldText(QLineEdit* edit, const QString& text)
+{
+    // A value longer than the typing limit stays whole when it comes from the file.
+    if (auto* validator = edit->findChild<FieldValidator*>(QString(), Qt::FindDirectChildrenOnly))
+        validator->allowLength(int(text.size()));
+    edit->setText(text);
+}
+
+void TFormKunde::putFields(const CustomerFields& fields)
+{
+    const auto edits = fieldEdits();
+    for (int k = 0; k < kFieldCount; ++k) {
+        if (edits[k])
+            putFieldText(edits[k], fields[k]);
+        else
+            ComboAnrede->setEditText(fields[k]);
+    }
+}
+
+void TFormKunde::LoadCustomerFile()
+{
+    Records.load(Paths.customerFile);
+    m_storeLoaded = true;
+    if (Records.lineCount() > 1) {
+        NewRecordMode = false;
+        CurrentRecord = 1;
+        ShowRecord(Records.line(1));
+        setStatus(Texts.statusTop);
+        emptyProductList();
+        fillProductList(false);
+        showRecordCount();
+    } else if (Records.lineCount() == 1) {
+        CurrentRecord = 0;
+        BeginNewRecord();
+    } else {
+        CurrentRecord = 0;
+        CreateCustomerFile();
+    }
+}
+
+void TFormKunde::CreateCustomerFile()
+{
+    Records.clear();
+    Records.append(headerLine());
+    BeginNewRecord();
+    WriteCustomerFile();
+}
+
+void TFormKunde::WriteCustomerFile()
+{
+    Records.save(Paths.customerFile);
+    m_storeLoaded = true;
+}
+
+void TFormKunde::ShowRecord(const QString& line)
+{
+    if (line.isEmpty()) {
+        putFields(CustomerFields{});
+        ClearRecordControls();
+        return;
+    }
+    putFields(splitCustomerLine(line));
+}
+
+void TFormKunde::ClearRecordControls()
+{
+    for (QLineEdit* edit : fieldEdits()) {
+        if (edit)
+            putFieldText(edit, QString());
+    }
+    putFieldText(EditDatum, platform::datefmt::formatShortDate(QDate::currentDate()));
+    putFieldText(EditLand, Sprache != 0 ? QStringLiteral("US") : QStringLiteral("DE"));
+}
+
+void TFormKunde::BeginNewRecord()
+{
+    NewRecordMode = true;
+    ClearRecordControls();
+    ++CurrentRecord;
+}
+
+void TFormKunde::StoreRecord()
+{
+    const QString line = joinCustomerFields(fieldTexts());
+    // Without a line at the current index (a store without records, after a
+    // move) the record is added rather than silently dropped.
+    if (NewRecordMode || CurrentRecord < 1 || CurrentRecord >= Records.lineCount()) {
+        Records.append(line);
+        NewRecordMode = false;
+        CurrentRecord = Records.lineCount() - 1;
+        WriteCustomerFile();
+        ShowRecord(Records.line(CurrentRecord));
+        return;
+    }
+    Records.replace(CurrentRecord, line);
+    WriteCustomerFile();
+}
+
+bool TFormKunde::DeleteCurrentRecord()
+{
+    // Line 0 is the header, never a record.
+    if (CurrentRecord < 1 || !Records.remove(CurrentRecord))
+        return false;
+    if (Records.recordCount() >= 1) {
+        WriteCustomerFile();
+        CurrentRecord = 1;
+        ShowRecord(Records.line(1));
+    } else {
+        CurrentRecord = 0;
+        CreateCustomerFile();
+    }
+    return true;
+}
+
+} // namespace app

@@ -1,0 +1,82 @@
+// Where the customer window keeps its files and the start-up decisions that
+// need no window.
+#include "app/data_paths.h"
+#include "app/kunde_texts.h"
+#include "platform/app_folders.h"
+#include "test_env.h"
+
+#include <QDir>
+
+class DataPathsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pathsFollowTheFolders();
+    void ensureFolder();
+    void language_data();
+    void language();
+    void textsOfBothLanguages();
+};
+
+void DataPathsTest::pathsFollowTheFolders()
+{
+    platform::folders::setUserAppData("/srv/share/anna");
+    platform::folders::setCommonAppData("/srv/common");
+    const app::DataPaths p = app::DataPaths::current();
+    QCOMPARE(p.dataFolder, QString("/srv/share/anna/ktxcstdat/"));
+    QCOMPARE(p.mailDataFolder, QString("/srv/common/amdata/"));
+    QCOMPARE(p.customerFile, QString("/srv/share/anna/ktxcstdat/clients.csv"));
+    QCOMPARE(p.productCatalogue, QString("/srv/share/anna/ktxcstdat/config.dat"));
+    QCOMPARE(p.lockFile, QString("/srv/share/anna/ktxcstdat/tmp.acc"));
+    QCOMPARE(p.settingsFile, QString("/srv/common/amdata/duvoruza.ini"));
+    platform::folders::setUserAppData({});
+    platform::folders::setCommonAppData({});
+}
+
+void DataPathsTest::ensureFolder()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/ktxcstdat/";
+    QCOMPARE(app::ensureFolder(folder), QString());
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(app::ensureFolder(folder), QString()); // already there
+    // One level only: a missing parent is an error, with the folder in the text.
+    const QString deep = dir.path() + "/a/b/";
+    QCOMPARE(app::ensureFolder(deep), "Access denied! Creating " + deep + " failed!");
+    testing::writeBytes(dir.path() + "/file", "x");
+    QVERIFY(!app::ensureFolder(dir.path() + "/file/").isEmpty());
+}
+
+void DataPathsTest::language_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("language");
+    QTest::newRow("German") << "Deutsch (Deutschland)" << 0;
+    QTest::newRow("Swiss German") << "Deutsch (Schweiz)" << 0;
+    QTest::newRow("English") << "English (United States)" << 1;
+    QTest::newRow("French") << QString::fromUtf8("français (France)") << 1;
+    QTest::newRow("case matters") << "deutsch" << 1;
+}
+
+void DataPathsTest::language()
+{
+    QFETCH(QString, name);
+    QFETCH(int, language);
+    QCOMPARE(app::languageFromSystemName(name), language);
+}
+
+void DataPathsTest::textsOfBothLanguages()
+{
+    const app::KundeTexts de = app::kundeTexts(0);
+    const app::KundeTexts en = app::kundeTexts(1);
+    QCOMPARE(de.caption, QString("Kundendaten"));
+    QCOMPARE(en.caption, QString("Client data"));
+    QCOMPARE(app::kundeTexts(7).caption, en.caption); // any value but 0 is English
+    QCOMPARE(de.titles, QStringList({"Herr", "Frau", "Firma"}));
+    QCOMPARE(en.titles, QStringList({"Mr.", "Mrs.", "Company"}));
+    QCOMPARE(de.countPrefix, QString("Kunden:  "));
+    QVERIFY(!de.readOnlyNotice.isEmpty() && !en.readOnlyNotice.isEmpty());
+}
+
+KTX_TEST_MAIN(DataPathsTest)
+#include "tst_data_paths.moc"
