@@ -3,11 +3,13 @@
 #include "app/build_version.h"
 #include "app/gui/kunde.h"
 #include "app/gui/quit_on_signal.h"
+#include "mailing/gui/new_mail_window.h"
 #include "platform/app_folders.h"
 #include "platform/gui/qt_dialogs.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QToolButton>
 
 namespace app {
 
@@ -51,6 +53,12 @@ int runApplication(int argc, char** argv)
     // The windows in their fixed order; every window but the main one stays
     // hidden until it is opened.
     TFormKunde formKunde;
+    mailing::TFormNewMail formNewMail;
+    formKunde.FormNewMail = &formNewMail;
+    // While a mailing runs (a scheduled one too, with the mail window closed)
+    // the mail window must not be opened anew.
+    QObject::connect(&formNewMail, &mailing::TFormNewMail::RunActiveChanged, formKunde.Button10,
+                     [button = formKunde.Button10](bool active) { button->setEnabled(!active); });
 
     closeOnTerminationSignals(&formKunde);
     formKunde.show();

@@ -2,6 +2,7 @@
 
 #include "app/gui/status_panels.h"
 #include "app/record_fields.h"
+#include "mailing/gui/new_mail_window.h"
 #include "platform/app_folders.h"
 #include "platform/atomic_file.h"
 #include "platform/command_guard.h"
@@ -169,6 +170,13 @@ void TFormKunde::FormKeyDown(int key)
 void TFormKunde::Beenden1Click()
 {
     close();
+}
+
+void TFormKunde::Button10Click()
+{
+    // The mail window reads its settings and language itself.
+    if (FormNewMail)
+        FormNewMail->ShowModal();
 }
 
 void TFormKunde::Button12Click()

@@ -25,6 +25,10 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 
+namespace mailing {
+class TFormNewMail;
+}
+
 namespace app {
 
 class StatusPanels;
@@ -62,6 +66,9 @@ public:
     StatusPanels* StatusBar = nullptr;
     QTimer* Timer1 = nullptr; // polls for the lock while read-only
 
+    // ---- The other windows, created once by the entry point --------------
+    mailing::TFormNewMail* FormNewMail = nullptr;
+
     // ---- State of the run -----------------------------------------------
     int Sprache = -1;        // UI language: 0 German, any other English, -1 not known yet
     int SuggestNumbers = 0;  // 1: a new record gets a suggested number
@@ -87,6 +94,7 @@ public:
     void Englisch1Click();
     void Beenden1Click();
     void Button12Click();
+    void Button10Click(); // the mail window, nothing passed
 
     // ---- Customer file and record store (customers/gui) -----------------
     void LoadCustomerFile();

@@ -3,7 +3,7 @@
 
 #include "app/gui/field_validator.h"
 #include "app/gui/status_panels.h"
-#include "app/gui/theme_icons.h"
+#include "platform/gui/theme_icons.h"
 #include "platform/command_guard.h"
 
 #include <QComboBox>
@@ -18,6 +18,9 @@
 #include <QVBoxLayout>
 
 namespace app {
+
+using platform::ensureIconTheme;
+using platform::themeIcon;
 
 namespace {
 
@@ -156,7 +159,7 @@ void TFormKunde::buildToolBar()
     Button12->setPopupMode(QToolButton::MenuButtonPopup);
 
     // Their windows come later; they stay disabled until then.
-    m_notYetBuilt = {Button9, Button10, Button11, Liste1, Adressen1, NachUpdatessuchen1, Hilfe1, berKtxClient1};
+    m_notYetBuilt = {Button9, Button11, Liste1, Adressen1, NachUpdatessuchen1, Hilfe1, berKtxClient1};
 }
 
 void TFormKunde::buildFieldArea()
@@ -295,6 +298,7 @@ void TFormKunde::connectHandlers()
     click(Button8, &TFormKunde::Button8Click);
     click(ButtonFree, &TFormKunde::ButtonFreeClick);
     click(Button12, &TFormKunde::Button12Click);
+    click(Button10, &TFormKunde::Button10Click);
     connect(Englisch1, &QAction::triggered, this, &TFormKunde::Englisch1Click);
     connect(Deutsch1, &QAction::triggered, this, &TFormKunde::Deutsch1Click);
     connect(Beenden1, &QAction::triggered, this, &TFormKunde::Beenden1Click);

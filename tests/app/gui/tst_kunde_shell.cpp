@@ -4,6 +4,8 @@
 #include "app/gui/status_panels.h"
 #include "app/main_settings.h"
 #include "app/record_fields.h"
+#include "app/trimmed.h"
+#include "mailing/gui/new_mail_window.h"
 #include "mailing/settings_file.h"
 #include "gui/gui_test_main.h"
 #include "gui/kunde_fixture.h"
@@ -72,6 +74,7 @@ private slots:
     void closingWritesTheFileOnceMore();
     void languageSwitchBackAndForth();
     void controlsAndWindowShape();
+    void button10OpensTheMailWindowModally();
     void f3KeyContinuesSearch();
     void fieldsRefuseSeparatorsAndLineBreaks();
     void longHouseNumberFromTheFileStaysWhole();
@@ -283,11 +286,11 @@ void KundeShellTest::controlsAndWindowShape()
         QVERIFY2(w->findChild<QObject*>(name), name);
 
     // Commands whose windows come later are there and disabled.
-    for (QWidget* b : {w->Button9, w->Button10, w->Button11, w->BitBtn1, w->BtnTel})
+    for (QWidget* b : {w->Button9, w->Button11, w->BitBtn1, w->BtnTel})
         QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
     for (QAction* a : {w->Liste1, w->Adressen1, w->NachUpdatessuchen1, w->Hilfe1, w->berKtxClient1})
         QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
-    for (QWidget* b : {w->Button1, w->Button3, w->Button6, w->Button8, w->ButtonFree, w->Button12})
+    for (QWidget* b : {w->Button1, w->Button3, w->Button6, w->Button8, w->ButtonFree, w->Button10, w->Button12})
         QVERIFY(b->isEnabled());
     QCOMPARE(w->ButtonFree->toolTip(), QString());
     QCOMPARE(w->Timer1->interval(), 20000);
@@ -350,6 +353,26 @@ void KundeShellTest::longHouseNumberFromTheFileStaysWhole()
     w->Button3Click();
     QTest::keyClicks(w->EditSNum, "12345678901234");
     QCOMPARE(w->EditSNum->text(), QString("1234567890"));
+}
+
+void KundeShellTest::button10OpensTheMailWindowModally()
+{
+    auto w = testing::startKunde();
+    mailing::TFormNewMail mail;
+    w->FormNewMail = &mail;
+    bool shownModally = false;
+    QTimer::singleShot(0, &mail, [&] {
+        shownModally = QApplication::activeModalWidget() == &mail && mail.isVisible();
+        mail.close(); // the close box: the mail window saves its settings
+    });
+    w->Button10Click();
+    QVERIFY(shownModally);
+    QVERIFY(!mail.isVisible());
+    // The mail window kept the customer window's lines of the settings file.
+    const auto lines = mailing::ReadSettingsLines(f().settingsFile());
+    QVERIFY(lines.has_value());
+    QVERIFY(lines->size() >= 12);
+    QCOMPARE(app::Trimmed(lines->at(11)), QString("0"));
 }
 
 KTX_GUI_TEST_MAIN(KundeShellTest)

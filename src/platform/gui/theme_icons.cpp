@@ -1,8 +1,8 @@
-#include "app/gui/theme_icons.h"
+#include "platform/gui/theme_icons.h"
 
 #include <QApplication>
 
-namespace app {
+namespace platform {
 
 void ensureIconTheme()
 {
@@ -13,12 +13,14 @@ void ensureIconTheme()
         QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
 }
 
-QIcon themeIcon(std::initializer_list<const char*> names, QStyle::StandardPixmap fallback)
+QIcon themeIcon(std::initializer_list<const char*> names, QStyle::StandardPixmap fallback, IconStyle style)
 {
+    ensureIconTheme();
     for (const char* name : names) {
         const QString plain = QString::fromLatin1(name);
-        // The symbolic variants first: one consistent, crisp set in the toolbar.
-        for (const QString& candidate : {plain + QStringLiteral("-symbolic"), plain}) {
+        const QString symbolic = plain + QStringLiteral("-symbolic");
+        const bool symbolicFirst = style == IconStyle::Symbolic;
+        for (const QString& candidate : {symbolicFirst ? symbolic : plain, symbolicFirst ? plain : symbolic}) {
             if (QIcon::hasThemeIcon(candidate))
                 return QIcon::fromTheme(candidate);
         }
@@ -26,4 +28,4 @@ QIcon themeIcon(std::initializer_list<const char*> names, QStyle::StandardPixmap
     return QApplication::style()->standardIcon(fallback);
 }
 
-} // namespace app
+} // namespace platform
