@@ -16,18 +16,13 @@
 
 namespace app {
 
+using platform::printLine;
+
 namespace {
 
 const char kOption[] = "--send-mailing";
 
 enum ExitCode { AllSent = 0, RowsFailed = 1, NotRun = 2 };
-
-void printTo(std::FILE* stream, const QString& text)
-{
-    std::fputs(text.toLocal8Bit().constData(), stream);
-    std::fputc('\n', stream);
-    std::fflush(stream);
-}
 
 // The list named after the option; an empty text for the default list;
 // nullopt for arguments it does not know.
@@ -64,7 +59,7 @@ public:
         case mailing::RowResult::EmptyMessage: result = QStringLiteral("NOT SENT: empty message"); break;
         }
         const QString to = o.recipient.trimmed().isEmpty() ? QStringLiteral("(no address)") : o.recipient.trimmed();
-        printTo(stdout, QStringLiteral("[%1/%2] %3: %4")
+        printLine(stdout, QStringLiteral("[%1/%2] %3: %4")
                             .arg(QString::number(o.row), QString::number(o.rowCount), to, result));
     }
 };
@@ -92,11 +87,11 @@ int runMailing(const QString& listFile)
         const QString why = f.PanelMessage.text.trimmed().isEmpty()
             ? mailing::mailTexts(settings.language).accountIncomplete
             : f.PanelMessage.text.trimmed();
-        printTo(stderr, QStringLiteral("error: ") + why);
+        printLine(stderr, QStringLiteral("error: ") + why);
         return NotRun;
     }
-    printTo(stdout, f.PanelMessage.text);
-    printTo(stdout, QStringLiteral("%1: %2 sent, %3 failed, %4 with an empty message (%5 lines)")
+    printLine(stdout, f.PanelMessage.text);
+    printLine(stdout, QStringLiteral("%1: %2 sent, %3 failed, %4 with an empty message (%5 lines)")
                         .arg(run.listFile, QString::number(run.sent), QString::number(run.failed),
                              QString::number(run.emptyMessages), QString::number(run.rows)));
     return run.failed + run.emptyMessages == 0 ? AllSent : RowsFailed;
@@ -119,7 +114,7 @@ int RunCommandLineMailing(int argc, char** argv)
     const QStringList rest = platform::folders::applyCommandLine(QCoreApplication::arguments());
     const std::optional<QString> list = listArgument(rest);
     if (!list) {
-        printTo(stderr, QStringLiteral("usage: ktxclient [--user-dir DIR] [--common-dir DIR] "
+        printLine(stderr, QStringLiteral("usage: ktxclient [--user-dir DIR] [--common-dir DIR] "
                                        "--send-mailing [LIST]"));
         return NotRun;
     }
@@ -129,9 +124,9 @@ int RunCommandLineMailing(int argc, char** argv)
     try {
         rc = runMailing(*list);
     } catch (const platform::AppError& e) {
-        printTo(stderr, QStringLiteral("error: ") + e.message());
+        printLine(stderr, QStringLiteral("error: ") + e.message());
     } catch (const std::exception& e) {
-        printTo(stderr, QStringLiteral("error: ") + QString::fromLocal8Bit(e.what()));
+        printLine(stderr, QStringLiteral("error: ") + QString::fromLocal8Bit(e.what()));
     }
     platform::setDialogService(nullptr);
     return rc;

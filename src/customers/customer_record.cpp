@@ -1,8 +1,7 @@
 #include "customers/customer_record.h"
 
+#include "app/record_fields.h"
 #include "app/trimmed.h"
-
-#include <QStringList>
 
 namespace customers {
 
@@ -14,19 +13,8 @@ QString headerLine()
 
 CustomerFields splitCustomerLine(QStringView line)
 {
-    CustomerFields fields;
-    QStringView rest = line;
-    int k = 0;
-    for (; k < kFieldCount - 1; ++k) {
-        const qsizetype cut = rest.indexOf(u';');
-        if (cut < 0)
-            break;
-        fields[k] = rest.left(cut).toString();
-        rest = rest.mid(cut + 1);
-    }
-    const qsizetype cut = rest.indexOf(u';');
-    fields[k] = (cut < 0 ? rest : rest.left(cut)).toString();
-    return fields;
+    // The same cut as every ';' line of the program: 15 values at most.
+    return app::SplitRecordLine(line);
 }
 
 QString joinCustomerFields(const CustomerFields& fields)

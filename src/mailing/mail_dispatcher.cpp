@@ -170,6 +170,7 @@ void MailDispatcher::RunMailing()
     }
 
     m_summary.started = true;
+    IdSMTP.caFile = app::config::mailCaFile();
     setStatus(t.mailingStarted, m_fields.PanelMessage.colour);
     setProgress(m_fields.ProgressBar1.position, n);
     // A run that ends early keeps the markers of the mails already sent, so
@@ -289,7 +290,9 @@ bool MailDispatcher::SendMailMessage(const QString& to, const QString& cc, const
     IdSMTP.username = Trimmed(m_fields.EditUser);
     IdSMTP.password = Trimmed(m_fields.MaskEdit);
     IdSMTP.port = port;
-    IdSMTP.caFile = app::config::mailCaFile();
+    // A run reads the program setting once, at its start.
+    if (!m_running)
+        IdSMTP.caFile = app::config::mailCaFile();
 
     IdMessage.clear(); // multipart/mixed
     IdMessage.from.setText(Trimmed(m_fields.EditUser));

@@ -1,5 +1,6 @@
 #include "mailing/mail_settings.h"
 
+#include "app/data_paths.h"
 #include "app/record_fields.h"
 #include "app/trimmed.h"
 #include "mailing/mail_texts.h"
@@ -30,7 +31,7 @@ QString line(const QStringList& lines, int number)
 
 int SystemDefaultLanguage()
 {
-    return app::GetSystemLanguageName().contains(QLatin1String("Deutsch")) ? 0 : 1;
+    return app::languageFromSystemName(app::GetSystemLanguageName());
 }
 
 QString ScheduleText(double dayCount)

@@ -9,6 +9,7 @@
 #include "platform/atomic_file.h"
 #include "platform/errors.h"
 #include "platform/text_codec.h"
+#include "platform/text_file.h"
 
 #include <QThread>
 
@@ -28,20 +29,6 @@ void dropFinalCrLf(QString& text)
 {
     if (text.endsWith(kCrLf))
         text.chop(kCrLf.size());
-}
-
-// The lines of the plain content; a line end after the last line makes no
-// extra line. A hand-made readable file with LF line ends only is split at LF.
-QStringList splitLines(const QString& text)
-{
-    if (text.isEmpty())
-        return {};
-    const QString sep = !text.contains(kCrLf) && text.contains(QLatin1Char('\n'))
-                            ? QStringLiteral("\n") : kCrLf;
-    QStringList lines = text.split(sep);
-    if (text.endsWith(sep))
-        lines.removeLast();
-    return lines;
 }
 
 } // namespace
@@ -71,7 +58,7 @@ QStringList DecodeSettingsBytes(QByteArrayView fileBytes, QByteArrayView key)
         QString text = platform::codec::decode(fileBytes.sliced(markLength), marked);
         if (!app::IsGarbledText(text)) {
             dropFinalCrLf(text);
-            return splitLines(text);
+            return platform::splitLines(text);
         }
     }
     QByteArrayView body = fileBytes;
@@ -82,7 +69,7 @@ QStringList DecodeSettingsBytes(QByteArrayView fileBytes, QByteArrayView key)
         const app::TJvVigenereCipher cipher;
         text = platform::codec::decode(cipher.DecodeString(key, body), TextEncoding::Ansi);
     }
-    return splitLines(text);
+    return platform::splitLines(text);
 }
 
 QByteArray EncodeSettingsLines(const QStringList& lines, QByteArrayView key)

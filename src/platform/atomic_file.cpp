@@ -192,32 +192,13 @@ QByteArray readWholeFile(const QString& path)
         ::close(fd);
         throw FileError::openFailed(path, err);
     }
-    QByteArray data;
-    if (st.st_size > 0)
-        data.reserve(qsizetype(st.st_size));
-    char chunk[65536];
+    // Sized by the file, grown when it turns out longer (files in /proc say 0).
+    QByteArray data(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype used = 0;
     for (;;) {
-        // Read straight into the reserved space when the size is known.
-        const qsizetype room = data.capacity() - data.size();
-        if (room > 0) {
-            const qsizetype old = data.size();
-            data.resize(old + room);
-            const ssize_t n = ::read(fd, data.data() + old, size_t(room));
-            if (n < 0) {
-                if (errno == EINTR) {
-                    data.resize(old);
-                    continue;
-                }
-                const int err = errno;
-                ::close(fd);
-                throw FileError::readFailed(path, err);
-            }
-            data.resize(old + n);
-            if (n == 0)
-                break;
-            continue;
-        }
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (used == data.size())
+            data.resize(data.size() * 2 + 65536);
+        const ssize_t n = ::read(fd, data.data() + used, size_t(data.size() - used));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -227,9 +208,10 @@ QByteArray readWholeFile(const QString& path)
         }
         if (n == 0)
             break;
-        data.append(chunk, n);
+        used += n;
     }
     ::close(fd);
+    data.truncate(used);
     return data;
 }
 

@@ -4,21 +4,9 @@ namespace platform {
 
 namespace {
 
-class SilentDialogs final : public DialogService {
-public:
-    MsgResult message(MsgKind, const QString&, const QString&, MsgButtons buttons) override
-    {
-        return negativeAnswer(buttons);
-    }
-    std::optional<QString> inputText(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> openFile(const FileDialogRequest&) override { return {}; }
-    std::optional<QString> saveFile(const FileDialogRequest&) override { return {}; }
-    std::optional<QString> chooseFolder(const QString&, const QString&) override { return {}; }
-};
-
-SilentDialogs& silent()
+UnattendedDialogs& silent()
 {
-    static SilentDialogs instance;
+    static UnattendedDialogs instance;
     return instance;
 }
 
@@ -27,6 +15,31 @@ DialogService* g_service = nullptr;
 } // namespace
 
 DialogService::~DialogService() = default;
+
+MsgResult UnattendedDialogs::message(MsgKind, const QString&, const QString&, MsgButtons buttons)
+{
+    return negativeAnswer(buttons);
+}
+
+std::optional<QString> UnattendedDialogs::inputText(const QString&, const QString&, const QString&)
+{
+    return std::nullopt;
+}
+
+std::optional<QString> UnattendedDialogs::openFile(const FileDialogRequest&)
+{
+    return std::nullopt;
+}
+
+std::optional<QString> UnattendedDialogs::saveFile(const FileDialogRequest&)
+{
+    return std::nullopt;
+}
+
+std::optional<QString> UnattendedDialogs::chooseFolder(const QString&, const QString&)
+{
+    return std::nullopt;
+}
 
 void DialogService::information(const QString& text, const QString& caption)
 {

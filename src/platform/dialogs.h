@@ -40,8 +40,21 @@ public:
     bool confirm(const QString& text, const QString& caption = {}); // Yes/No, true on Yes
 };
 
-// The service in use. Never null: until one is installed, a silent service
-// answers every question negatively (useful for command-line runs).
+// Nobody there to answer: every question is answered negatively (No,
+// Cancel, no file), every box is dropped.
+class UnattendedDialogs : public DialogService {
+public:
+    MsgResult message(MsgKind kind, const QString& caption, const QString& text,
+                      MsgButtons buttons) override;
+    std::optional<QString> inputText(const QString& caption, const QString& prompt,
+                                     const QString& initial) override;
+    std::optional<QString> openFile(const FileDialogRequest& request) override;
+    std::optional<QString> saveFile(const FileDialogRequest& request) override;
+    std::optional<QString> chooseFolder(const QString& caption, const QString& folder) override;
+};
+
+// The service in use. Never null: until one is installed, an unattended
+// service answers every question negatively.
 DialogService& dialogs();
 // Installs a service (not owned); nullptr restores the silent one.
 void setDialogService(DialogService* service);

@@ -1,17 +1,8 @@
 #include "platform/terminal_dialogs.h"
 
-#include <cstdio>
-
 namespace platform {
 
 namespace {
-
-void print(const QString& text)
-{
-    std::fputs(text.toLocal8Bit().constData(), stderr);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
-}
 
 const char* prefix(MsgKind kind)
 {
@@ -26,32 +17,19 @@ const char* prefix(MsgKind kind)
 
 } // namespace
 
+void printLine(std::FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fputc('\n', stream);
+    std::fflush(stream);
+}
+
 MsgResult TerminalDialogs::message(MsgKind kind, const QString& caption, const QString& text,
                                    MsgButtons buttons)
 {
     const QString head = caption.isEmpty() ? QString() : caption + QStringLiteral(": ");
-    print(QLatin1String(prefix(buttons == MsgButtons::Ok ? kind : MsgKind::Confirmation)) + head + text);
+    printLine(stderr, QLatin1String(prefix(buttons == MsgButtons::Ok ? kind : MsgKind::Confirmation)) + head + text);
     return negativeAnswer(buttons);
-}
-
-std::optional<QString> TerminalDialogs::inputText(const QString&, const QString&, const QString&)
-{
-    return std::nullopt;
-}
-
-std::optional<QString> TerminalDialogs::openFile(const FileDialogRequest&)
-{
-    return std::nullopt;
-}
-
-std::optional<QString> TerminalDialogs::saveFile(const FileDialogRequest&)
-{
-    return std::nullopt;
-}
-
-std::optional<QString> TerminalDialogs::chooseFolder(const QString&, const QString&)
-{
-    return std::nullopt;
 }
 
 } // namespace platform

@@ -4,17 +4,17 @@
 // Cancel, no file), since nobody is there to answer it.
 #include "platform/dialogs.h"
 
+#include <cstdio>
+
 namespace platform {
 
-class TerminalDialogs final : public DialogService {
+class TerminalDialogs final : public UnattendedDialogs {
 public:
     MsgResult message(MsgKind kind, const QString& caption, const QString& text,
                       MsgButtons buttons) override;
-    std::optional<QString> inputText(const QString& caption, const QString& prompt,
-                                     const QString& initial) override;
-    std::optional<QString> openFile(const FileDialogRequest& request) override;
-    std::optional<QString> saveFile(const FileDialogRequest& request) override;
-    std::optional<QString> chooseFolder(const QString& caption, const QString& folder) override;
 };
+
+// One line of text on a terminal stream, flushed at once.
+void printLine(std::FILE* stream, const QString& text);
 
 } // namespace platform

@@ -10,34 +10,39 @@ QByteArray TextFormat::breakBytes() const
     return codec::encode(QString::fromLatin1(text), encoding);
 }
 
+QStringList splitLines(QStringView text, TextFormat* format)
+{
+    QStringList lines;
+    if (text.isEmpty())
+        return lines;
+    const bool lf = !text.contains(u"\r\n") && text.contains(u'\n');
+    const QStringView sep = lf ? QStringView(u"\n") : QStringView(u"\r\n");
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype hit = text.indexOf(sep, pos);
+        if (hit < 0) {
+            lines.append(text.mid(pos).toString());
+            break;
+        }
+        lines.append(text.mid(pos, hit - pos).toString());
+        pos = hit + sep.size();
+        if (pos == text.size())
+            break;
+    }
+    if (format) {
+        format->lineBreak = lf ? LineBreak::Lf : LineBreak::CrLf;
+        format->finalBreak = text.endsWith(sep);
+    }
+    return lines;
+}
+
 TextFileData parseText(QByteArrayView fileBytes)
 {
     TextFileData result;
     qsizetype markLength = 0;
     result.format.encoding = codec::detect(fileBytes, &markLength);
     const QString text = codec::decode(fileBytes.sliced(markLength), result.format.encoding);
-    if (text.isEmpty())
-        return result;
-
-    QStringView rest(text);
-    const bool hasCrLf = rest.contains(u"\r\n");
-    if (!hasCrLf && rest.contains(u'\n'))
-        result.format.lineBreak = LineBreak::Lf;
-    const QStringView sep = result.format.lineBreak == LineBreak::CrLf ? QStringView(u"\r\n")
-                                                                         : QStringView(u"\n");
-    qsizetype pos = 0;
-    for (;;) {
-        const qsizetype hit = rest.indexOf(sep, pos);
-        if (hit < 0) {
-            result.lines.append(rest.mid(pos).toString());
-            break;
-        }
-        result.lines.append(rest.mid(pos, hit - pos).toString());
-        pos = hit + sep.size();
-        if (pos == rest.size())
-            break;
-    }
-    result.format.finalBreak = rest.endsWith(sep);
+    result.lines = splitLines(text, &result.format);
     return result;
 }
 

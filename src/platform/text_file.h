@@ -33,6 +33,9 @@ struct TextFileData {
     TextFormat format;
 };
 
+// Splits text into lines by the rule above (CR LF, or LF where the text has
+// no CR LF); fills the line-end style and final line end when asked.
+QStringList splitLines(QStringView text, TextFormat* format = nullptr);
 // Splits file bytes (mark included) into lines.
 TextFileData parseText(QByteArrayView fileBytes);
 // The bytes of a whole file. The format's encoding switches from Ansi to Utf8

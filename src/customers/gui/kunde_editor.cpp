@@ -9,8 +9,8 @@
 #include "customers/product_files.h"
 #include "platform/command_guard.h"
 #include "platform/dialogs.h"
+#include "platform/gui/wait_cursor.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -26,14 +26,6 @@ using platform::MsgResult;
 namespace {
 
 inline constexpr qsizetype kRecordNotice = 500000;
-
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 } // namespace
 
@@ -158,7 +150,7 @@ void TFormKunde::Button3Click()
             platform::dialogs().message(MsgKind::Information, QString(), Texts.fileSizeLimit, MsgButtons::Ok);
         if (askSavePrompt() == PromptResult::Refused)
             return;
-        const BusyCursor busy;
+        const platform::WaitCursor hourglass;
         const QString suggestion = SuggestNumbers > 0 ? SuggestCustomerNumber() : QString();
         BeginNewRecord();
         if (!suggestion.isEmpty())

@@ -8,6 +8,7 @@
 #include "mailing/mail_texts.h"
 #include "platform/command_guard.h"
 #include "platform/dialogs.h"
+#include "platform/gui/wait_cursor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,14 +35,6 @@ public:
 
 private:
     bool& m_busy;
-};
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
 QStringList editorLines(const QPlainTextEdit* editor)
@@ -187,7 +180,7 @@ void TFormNewMail::ToolButton8Click()
     }
     QCoreApplication::processEvents();
     PanelMessage->setText(QString());
-    const WaitCursor hourglass;
+    const platform::WaitCursor hourglass;
     if (app::IsBlank(EditSubject->text()))
         EditSubject->setText(QStringLiteral("Testmail"));
     if (app::IsBlank(Memo2->toPlainText()))
