@@ -5,6 +5,7 @@
 #include "app/gui/quit_on_signal.h"
 #include "mailing/gui/new_mail_window.h"
 #include "platform/app_folders.h"
+#include "platform/gui/qt_desktop.h"
 #include "platform/gui/qt_dialogs.h"
 
 #include <QApplication>
@@ -49,6 +50,8 @@ int runApplication(int argc, char** argv)
 
     platform::QtDialogs dialogs;
     platform::setDialogService(&dialogs);
+    platform::QtDesktop desktop;
+    platform::setDesktopService(&desktop);
 
     // The windows in their fixed order; every window but the main one stays
     // hidden until it is opened.
@@ -63,6 +66,7 @@ int runApplication(int argc, char** argv)
     closeOnTerminationSignals(&formKunde);
     formKunde.show();
     const int rc = application.exec();
+    platform::setDesktopService(nullptr);
     platform::setDialogService(nullptr);
     return rc;
 }

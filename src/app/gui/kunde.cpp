@@ -7,6 +7,7 @@
 #include "platform/atomic_file.h"
 #include "platform/command_guard.h"
 #include "platform/dialogs.h"
+#include "platform/help.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
@@ -158,13 +159,19 @@ void TFormKunde::FormKeyDown(int key)
 {
     switch (key) {
     case Qt::Key_F1:
-        break; // the help window comes with the help viewer
+        Hilfe1Click();
+        break;
     case Qt::Key_F3:
         guarded([&] { FindNext(); });
         break;
     default:
         break;
     }
+}
+
+void TFormKunde::Hilfe1Click()
+{
+    platform::help().showHelp(platform::helpcontext::Main, Sprache);
 }
 
 void TFormKunde::Beenden1Click()

@@ -93,6 +93,7 @@ public:
     void Deutsch1Click();
     void Englisch1Click();
     void Beenden1Click();
+    void Hilfe1Click(); // help at the main window's context
     void Button12Click();
     void Button10Click(); // the mail window, nothing passed
 

@@ -8,6 +8,7 @@
 #include "mailing/settings_file.h"
 #include "platform/app_folders.h"
 #include "platform/command_guard.h"
+#include "platform/help.h"
 #include "platform/gui/online_check.h"
 
 #include <QAction>
@@ -253,7 +254,7 @@ void TFormNewMail::ToolButton15Click()
 
 void TFormNewMail::ToolButton16Click()
 {
-    // The help files arrive later; until then help shows nothing.
+    platform::help().showHelp(platform::helpcontext::MailWindow, Language);
 }
 
 void TFormNewMail::ToolButton13Click()

@@ -10,6 +10,7 @@
 #include "gui/gui_test_main.h"
 #include "gui/kunde_fixture.h"
 #include "platform/date_format.h"
+#include "recorded_services.h"
 #include "scripted_dialogs.h"
 
 #include <QAction>
@@ -288,7 +289,7 @@ void KundeShellTest::controlsAndWindowShape()
     // Commands whose windows come later are there and disabled.
     for (QWidget* b : {w->Button9, w->Button11, w->BitBtn1, w->BtnTel})
         QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
-    for (QAction* a : {w->Liste1, w->Adressen1, w->NachUpdatessuchen1, w->Hilfe1, w->berKtxClient1})
+    for (QAction* a : {w->Liste1, w->Adressen1, w->NachUpdatessuchen1, w->berKtxClient1})
         QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
     for (QWidget* b : {w->Button1, w->Button3, w->Button6, w->Button8, w->ButtonFree, w->Button10, w->Button12})
         QVERIFY(b->isEnabled());
@@ -299,7 +300,15 @@ void KundeShellTest::controlsAndWindowShape()
     w->Button12Click(); // the button itself opens the menu too
     QVERIFY(w->PopupMenu1->isVisible());
     w->PopupMenu1->hide();
-    w->FormKeyDown(Qt::Key_F1); // the help comes later; the key does nothing yet
+
+    // F1 and the menu's help item reach the help service at context 0, in
+    // the language shown.
+    testing::RecordedHelp help;
+    w->FormKeyDown(Qt::Key_F1);
+    w->Englisch1->trigger();
+    w->Hilfe1->trigger();
+    using Request = std::pair<int, int>;
+    QCOMPARE(help.requests, (QList<Request>{{0, 0}, {0, 1}}));
 }
 
 void KundeShellTest::f3KeyContinuesSearch()

@@ -4,6 +4,7 @@
 
 #include "gui/gui_test_main.h"
 #include "gui/mail_window_fixtures.h"
+#include "recorded_services.h"
 #include "scripted_dialogs.h"
 
 #include <QAction>
@@ -71,7 +72,7 @@ private slots:
     void toolbarOrderAndHints_data();
     void toolbarOrderAndHints();
     void languageMenuSwitchesEveryText();
-    void helpDoesNothingHarmful();
+    void helpOpensMailContext();
     void connectionCheck_data();
     void connectionCheck();
     void connectionCheckDoesNotBlockTheWindow();
@@ -194,13 +195,20 @@ void TestNewMailWindow::languageMenuSwitchesEveryText()
     QCOMPARE(texts(), german);
 }
 
-void TestNewMailWindow::helpDoesNothingHarmful()
+void TestNewMailWindow::helpOpensMailContext()
 {
-    // The help files come later: button and F1 show nothing and change nothing.
+    // Button and F1 ask the help service for the mail window's topic, in the
+    // window's language; no box comes up.
+    testing::RecordedHelp help;
     m_form->ToolButton16->click();
+    m_form->English1->trigger();
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     QTest::keyClick(m_form.get(), Qt::Key_F1);
     QVERIFY(m_dialogs->asked().isEmpty());
     QVERIFY(m_form->isVisible());
+    using Request = std::pair<int, int>;
+    QCOMPARE(help.requests, (QList<Request>{{90, 0}, {90, 1}}));
 }
 
 void TestNewMailWindow::connectionCheck_data()

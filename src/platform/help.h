@@ -1,0 +1,30 @@
+#pragma once
+// Help for a window: every window's F1 and help command call
+// platform::help().showHelp(context, language). The contexts are the
+// program's help topics (0 main window and the small dialogs, 60 customer
+// list, 90 mail window, 100 recipient list editor, 120 CSV import). The
+// program installs the help viewer; tests install a recorder.
+namespace platform {
+
+namespace helpcontext {
+inline constexpr int Main = 0;
+inline constexpr int CustomerList = 60;
+inline constexpr int MailWindow = 90;
+inline constexpr int RecipientList = 100;
+inline constexpr int CsvImport = 120;
+} // namespace helpcontext
+
+class HelpService {
+public:
+    virtual ~HelpService();
+    // language: 0 German, any other value English.
+    virtual void showHelp(int context, int language) = 0;
+};
+
+// The service in use; never null. Until one is installed, help requests are
+// dropped.
+HelpService& help();
+// Installs a service (not owned); nullptr restores the one that drops them.
+void setHelpService(HelpService* service);
+
+} // namespace platform
