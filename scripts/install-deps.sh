@@ -6,7 +6,7 @@ set -eu
 PACKAGES="build-essential cmake ninja-build pkg-config
 qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-gtk-platformtheme
 libcurl4-openssl-dev ca-certificates openssl
-adwaita-icon-theme fonts-dejavu-core
+adwaita-icon-theme fonts-dejavu-core fonts-liberation2
 python3 python3-aiosmtpd
 xvfb xauth poppler-utils"
 

@@ -1,9 +1,13 @@
 #include "app/command_line_mailing.h"
 #include "app/gui/application.h"
+#include "app/gui/command_line_printing.h"
+#include "app/print_command_line.h"
 
 int main(int argc, char** argv)
 {
     if (app::IsCommandLineMailing(argc, argv))
         return app::RunCommandLineMailing(argc, argv);
+    if (app::IsCommandLinePrinting(argc, argv))
+        return app::RunCommandLinePrinting(argc, argv);
     return app::runApplication(argc, argv);
 }

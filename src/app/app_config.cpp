@@ -3,6 +3,8 @@
 #include "app/trimmed.h"
 
 #include <QSettings>
+
+#include <cmath>
 #include <QStandardPaths>
 
 namespace app::config {
@@ -49,6 +51,29 @@ quint16 onlineCheckPort()
     bool ok = false;
     const int port = value(QStringLiteral("Mail/CheckPort")).toString().trimmed().toInt(&ok);
     return ok && port > 0 && port <= 65535 ? quint16(port) : kDefault;
+}
+
+namespace {
+
+// Millimetres as an administrator writes them; 0 when the text is none.
+double millimetres(const QString& key)
+{
+    constexpr double kLimit = 100;
+    // An unquoted "1,5" comes back from the INI format as a list of two.
+    const QVariant stored = value(key);
+    QString text = (stored.typeId() == QMetaType::QStringList ? stored.toStringList().join(QLatin1Char(','))
+                                                               : stored.toString()).trimmed();
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double mm = text.toDouble(&ok);
+    return ok && std::isfinite(mm) && std::abs(mm) <= kLimit ? mm : 0.0;
+}
+
+} // namespace
+
+QPointF printOffsetMm()
+{
+    return QPointF(millimetres(QStringLiteral("Print/OffsetX")), millimetres(QStringLiteral("Print/OffsetY")));
 }
 
 } // namespace app::config

@@ -21,6 +21,11 @@
 //   Mail/CheckPort       443    where the mail window's connection check
 //                               tries to open a TCP connection; a port
 //                               outside 1..65535 counts as missing
+//   Print/OffsetX        0      label calibration in millimetres: moves every
+//   Print/OffsetY        0      address block right (X) and down (Y); negative
+//                               values move left and up, decimals are allowed
+//                               ("1.5" or "1,5"); a value that is not a number
+//                               between -100 and 100 counts as missing
 //
 // Example:
 //   [Settings]
@@ -30,6 +35,7 @@
 //
 // Values are read with QSettings' INI format: a value holding ',' or ';'
 // must be written in double quotes.
+#include <QPointF>
 #include <QString>
 #include <QVariant>
 
@@ -46,5 +52,6 @@ QString cipherKey();
 QString mailCaFile(); // "" when none is set
 QString onlineCheckHost();
 quint16 onlineCheckPort();
+QPointF printOffsetMm(); // (Print/OffsetX, Print/OffsetY)
 
 } // namespace app::config

@@ -5,7 +5,6 @@
 #include "mailing/mail_texts.h"
 #include "mailing/message_text.h"
 #include "platform/app_folders.h"
-#include "platform/errors.h"
 #include "platform/terminal_dialogs.h"
 
 #include <QCoreApplication>
@@ -118,18 +117,7 @@ int RunCommandLineMailing(int argc, char** argv)
                                        "--send-mailing [LIST]"));
         return NotRun;
     }
-    platform::TerminalDialogs terminal;
-    platform::setDialogService(&terminal);
-    int rc = NotRun;
-    try {
-        rc = runMailing(*list);
-    } catch (const platform::AppError& e) {
-        printLine(stderr, QStringLiteral("error: ") + e.message());
-    } catch (const std::exception& e) {
-        printLine(stderr, QStringLiteral("error: ") + QString::fromLocal8Bit(e.what()));
-    }
-    platform::setDialogService(nullptr);
-    return rc;
+    return platform::runOnTerminal(NotRun, [&] { return runMailing(*list); });
 }
 
 } // namespace app

@@ -41,6 +41,11 @@ std::optional<QString> UnattendedDialogs::chooseFolder(const QString&, const QSt
     return std::nullopt;
 }
 
+std::optional<PrintChoice> UnattendedDialogs::choosePrinter(const PrintRequest&)
+{
+    return std::nullopt;
+}
+
 void DialogService::information(const QString& text, const QString& caption)
 {
     message(MsgKind::Information, caption, text, MsgButtons::Ok);

@@ -3,8 +3,12 @@
 // boxes, text input, file and folder choosers. Windows and core logic call
 // platform::dialogs(); the program installs the Qt implementation, tests
 // install a scripted one that records each question and answers from a queue.
+#include "platform/print_canvas.h"
+
+#include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -20,6 +24,28 @@ struct FileDialogRequest {
     QString filter;   // "Alle|*.*" style: description|patterns pairs
 };
 
+// What is about to be printed, for the print dialog.
+struct PrintRequest {
+    QString document; // the job's title
+    PageOrientation orientation = PageOrientation::Portrait;
+    int language = 0; // of the dialog's own texts: 0 German, any other English
+    // Draws the whole document as a job on the target, for a preview; may be
+    // empty (no preview offered).
+    std::function<void(PrintTarget&)> preview;
+};
+
+// The operator's choice: a printer, or a PDF file.
+struct PrintChoice {
+    enum class Kind { Printer, PdfFile };
+    Kind kind = Kind::PdfFile;
+    QString printerName; // Printer
+    QString pdfPath;     // PdfFile
+    QSizeF paperMm;      // the paper chosen in the dialog; empty: the printer's own (A4 for a file)
+
+    static PrintChoice pdf(const QString& path) { return {Kind::PdfFile, {}, path, {}}; }
+    static PrintChoice printer(const QString& name) { return {Kind::Printer, name, {}, {}}; }
+};
+
 class DialogService {
 public:
     virtual ~DialogService();
@@ -32,6 +58,8 @@ public:
     virtual std::optional<QString> openFile(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> saveFile(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> chooseFolder(const QString& caption, const QString& folder) = 0;
+    // nullopt when the operator cancels. Offers PDF even with no printer installed.
+    virtual std::optional<PrintChoice> choosePrinter(const PrintRequest& request) = 0;
 
     // Shorthands.
     void information(const QString& text, const QString& caption = {});
@@ -51,6 +79,7 @@ public:
     std::optional<QString> openFile(const FileDialogRequest& request) override;
     std::optional<QString> saveFile(const FileDialogRequest& request) override;
     std::optional<QString> chooseFolder(const QString& caption, const QString& folder) override;
+    std::optional<PrintChoice> choosePrinter(const PrintRequest& request) override;
 };
 
 // The service in use. Never null: until one is installed, an unattended

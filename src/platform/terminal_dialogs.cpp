@@ -1,5 +1,7 @@
 #include "platform/terminal_dialogs.h"
 
+#include "platform/errors.h"
+
 namespace platform {
 
 namespace {
@@ -30,6 +32,22 @@ MsgResult TerminalDialogs::message(MsgKind kind, const QString& caption, const Q
     const QString head = caption.isEmpty() ? QString() : caption + QStringLiteral(": ");
     printLine(stderr, QLatin1String(prefix(buttons == MsgButtons::Ok ? kind : MsgKind::Confirmation)) + head + text);
     return negativeAnswer(buttons);
+}
+
+int runOnTerminal(int failureCode, const std::function<int()>& command)
+{
+    TerminalDialogs terminal;
+    setDialogService(&terminal);
+    int rc = failureCode;
+    try {
+        rc = command();
+    } catch (const AppError& e) {
+        printLine(stderr, QStringLiteral("error: ") + e.message());
+    } catch (const std::exception& e) {
+        printLine(stderr, QStringLiteral("error: ") + QString::fromLocal8Bit(e.what()));
+    }
+    setDialogService(nullptr);
+    return rc;
 }
 
 } // namespace platform

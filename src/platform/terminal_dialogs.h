@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 
 #include <cstdio>
+#include <functional>
 
 namespace platform {
 
@@ -16,5 +17,11 @@ public:
 
 // One line of text on a terminal stream, flushed at once.
 void printLine(std::FILE* stream, const QString& text);
+
+// Runs a command of a run without a window with the terminal's dialog
+// service installed. A failure the command does not handle is printed to
+// standard error ("error: ..."); the result is then `failureCode`, else the
+// command's own.
+int runOnTerminal(int failureCode, const std::function<int()>& command);
 
 } // namespace platform

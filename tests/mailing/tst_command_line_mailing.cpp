@@ -1,3 +1,4 @@
+#include "client_process.h"
 #include "smtp_test_server.h"
 #include "test_env.h"
 
@@ -6,7 +7,6 @@
 #include "platform/date_format.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace mailing;
@@ -15,11 +15,7 @@ using testing::SmtpTestServer;
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Result = testing::ClientRun;
 
 } // namespace
 
@@ -34,19 +30,8 @@ class TestCommandLineMailing : public QObject {
 
     Result runClient(const QStringList& arguments)
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(KTX_BINARY_DIR "/src/ktxclient"),
-                QStringList{QStringLiteral("--user-dir"), m_user, QStringLiteral("--common-dir"), m_common} + arguments);
-        if (!p.waitForFinished(120000))
-            p.kill();
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
+        return testing::runClientWithoutDisplay(
+            QStringList{QStringLiteral("--user-dir"), m_user, QStringLiteral("--common-dir"), m_common} + arguments);
     }
 
     void storeAccount(const SmtpTestServer& server, const QString& port = {}, const QString& password = "secret")

@@ -16,6 +16,7 @@ const char* typeName(AskType t)
     case AskType::OpenFile: return "open-file";
     case AskType::SaveFile: return "save-file";
     case AskType::Folder: return "folder";
+    case AskType::Print: return "print";
     }
     return "?";
 }
@@ -27,6 +28,10 @@ QString Asked::describe() const
     if (type == AskType::Message)
         return QStringLiteral("%1 box [%2] caption \"%3\": \"%4\"")
             .arg(QLatin1String(toString(kind)), QLatin1String(toString(buttons)), caption, text);
+    if (type == AskType::Print)
+        return QStringLiteral("print dialog for \"%1\" (%2)")
+            .arg(caption, orientation == PageOrientation::Landscape ? QStringLiteral("landscape")
+                                                                    : QStringLiteral("portrait"));
     return QStringLiteral("%1 dialog caption \"%2\" prompt \"%3\" start \"%4\"")
         .arg(QLatin1String(typeName(type)), caption, text, initial);
 }
@@ -91,6 +96,15 @@ Expectation& ScriptedDialogs::expectSaveFile(std::optional<QString> answer)
 Expectation& ScriptedDialogs::expectFolder(std::optional<QString> answer)
 {
     return appendTyped(m_queue, AskType::Folder, std::move(answer));
+}
+
+Expectation& ScriptedDialogs::expectPrint(std::optional<PrintChoice> answer)
+{
+    Expectation e;
+    e.type = AskType::Print;
+    e.printAnswer = std::move(answer);
+    m_queue.append(e);
+    return m_queue.last();
 }
 
 void ScriptedDialogs::clear()
@@ -202,6 +216,21 @@ std::optional<QString> ScriptedDialogs::chooseFolder(const QString& caption, con
     if (const auto e = take(a))
         return e->answerText;
     return std::nullopt;
+}
+
+std::optional<PrintChoice> ScriptedDialogs::choosePrinter(const PrintRequest& request)
+{
+    Asked a;
+    a.type = AskType::Print;
+    a.caption = request.document;
+    a.orientation = request.orientation;
+    a.language = request.language;
+    const auto e = take(a);
+    if (!e)
+        return std::nullopt;
+    if (e->onPrint)
+        e->onPrint(request);
+    return e->printAnswer;
 }
 
 } // namespace testing

@@ -8,21 +8,24 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace testing {
 
-enum class AskType { Message, Input, OpenFile, SaveFile, Folder };
+enum class AskType { Message, Input, OpenFile, SaveFile, Folder, Print };
 
 struct Asked {
     AskType type = AskType::Message;
     platform::MsgKind kind = platform::MsgKind::Information;
     platform::MsgButtons buttons = platform::MsgButtons::Ok;
-    QString caption;
+    QString caption; // for a print dialog: the document's title
     QString text;    // message text or input prompt
     QString initial; // input pre-fill, or the start folder of a file dialog
     QString fileName;
     QString filter;
+    platform::PageOrientation orientation = platform::PageOrientation::Portrait; // print dialog
+    int language = 0;                                                              // print dialog
     QString describe() const;
 };
 
@@ -35,6 +38,9 @@ struct Expectation {
     std::optional<QString> textContains;  // part of it
     platform::MsgResult answer = platform::MsgResult::Ok;
     std::optional<QString> answerText;    // input/file answers; nullopt cancels
+    std::optional<platform::PrintChoice> printAnswer; // print dialog; nullopt cancels
+    // Called with the print dialog's request before it is answered (to run its preview, say).
+    std::function<void(const platform::PrintRequest&)> onPrint;
 };
 
 class ScriptedDialogs final : public platform::DialogService {
@@ -52,6 +58,9 @@ public:
     Expectation& expectOpenFile(std::optional<QString> answer);
     Expectation& expectSaveFile(std::optional<QString> answer);
     Expectation& expectFolder(std::optional<QString> answer);
+    // A print dialog, answered with this choice (nullopt: cancelled).
+    Expectation& expectPrint(std::optional<platform::PrintChoice> answer);
+    Expectation& expectPrintToPdf(const QString& path) { return expectPrint(platform::PrintChoice::pdf(path)); }
 
     const QList<Asked>& asked() const { return m_asked; }
     qsizetype pending() const { return m_queue.size(); }
@@ -66,6 +75,7 @@ public:
     std::optional<QString> openFile(const platform::FileDialogRequest& request) override;
     std::optional<QString> saveFile(const platform::FileDialogRequest& request) override;
     std::optional<QString> chooseFolder(const QString& caption, const QString& folder) override;
+    std::optional<platform::PrintChoice> choosePrinter(const platform::PrintRequest& request) override;
 
 private:
     // The expectation matching this question, or nullopt (the test fails).

@@ -3,6 +3,7 @@
 #include "app/build_version.h"
 #include "app/gui/kunde.h"
 #include "app/gui/quit_on_signal.h"
+#include "listing/gui/form_druck.h"
 #include "mailing/gui/new_mail_window.h"
 #include "platform/app_folders.h"
 #include "platform/gui/qt_desktop.h"
@@ -27,7 +28,10 @@ void parseCommandLine(const QApplication& application)
         "the user folder. The environment variables KTXCLIENT_USER_DIR and\n"
         "KTXCLIENT_COMMON_DIR replace them too; the options below win.\n\n"
         "ktxclient [--user-dir DIR] [--common-dir DIR] --send-mailing [LIST] sends the\n"
-        "mailing list LIST (default: sendlist.csv) without a window and quits."));
+        "mailing list LIST (default: sendlist.csv) without a window and quits.\n\n"
+        "ktxclient --print-addresses FILE.pdf [--from N] [--to M] [--layout de|uk|us]\n"
+        "prints the customers' address blocks, and ktxclient --print-list FILE.pdf\n"
+        "[--language de|en] the customer list, into a PDF file without a window."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption({QStringLiteral("user-dir"),
@@ -58,6 +62,8 @@ int runApplication(int argc, char** argv)
     TFormKunde formKunde;
     mailing::TFormNewMail formNewMail;
     formKunde.FormNewMail = &formNewMail;
+    listing::TFormDruck formDruck(&formKunde);
+    formKunde.FormDruck = &formDruck;
     // While a mailing runs (a scheduled one too, with the mail window closed)
     // the mail window must not be opened anew.
     QObject::connect(&formNewMail, &mailing::TFormNewMail::RunActiveChanged, formKunde.Button10,

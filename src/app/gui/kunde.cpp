@@ -2,6 +2,7 @@
 
 #include "app/gui/status_panels.h"
 #include "app/record_fields.h"
+#include "listing/gui/form_druck.h"
 #include "mailing/gui/new_mail_window.h"
 #include "platform/app_folders.h"
 #include "platform/atomic_file.h"
@@ -184,6 +185,17 @@ void TFormKunde::Button10Click()
     // The mail window reads its settings and language itself.
     if (FormNewMail)
         FormNewMail->ShowModal();
+}
+
+void TFormKunde::Adressen1Click()
+{
+    // The dialog reads the customer file on disk itself.
+    if (!FormDruck)
+        return;
+    FormDruck->KDatei = Paths.customerFile;
+    FormDruck->DatPfad = Paths.dataFolder;
+    FormDruck->Sprache = Sprache;
+    FormDruck->exec();
 }
 
 void TFormKunde::Button12Click()

@@ -25,6 +25,9 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 
+namespace listing {
+class TFormDruck;
+}
 namespace mailing {
 class TFormNewMail;
 }
@@ -68,6 +71,7 @@ public:
 
     // ---- The other windows, created once by the entry point --------------
     mailing::TFormNewMail* FormNewMail = nullptr;
+    listing::TFormDruck* FormDruck = nullptr;
 
     // ---- State of the run -----------------------------------------------
     int Sprache = -1;        // UI language: 0 German, any other English, -1 not known yet
@@ -96,6 +100,7 @@ public:
     void Hilfe1Click(); // help at the main window's context
     void Button12Click();
     void Button10Click(); // the mail window, nothing passed
+    void Adressen1Click(); // address printing: customer file, data folder, language
 
     // ---- Customer file and record store (customers/gui) -----------------
     void LoadCustomerFile();

@@ -159,7 +159,7 @@ void TFormKunde::buildToolBar()
     Button12->setPopupMode(QToolButton::MenuButtonPopup);
 
     // Their windows come later; they stay disabled until then.
-    m_notYetBuilt = {Button9, Button11, Liste1, Adressen1, NachUpdatessuchen1, berKtxClient1};
+    m_notYetBuilt = {Button9, Button11, Liste1, NachUpdatessuchen1, berKtxClient1};
 }
 
 void TFormKunde::buildFieldArea()
@@ -303,6 +303,7 @@ void TFormKunde::connectHandlers()
     connect(Deutsch1, &QAction::triggered, this, &TFormKunde::Deutsch1Click);
     connect(Beenden1, &QAction::triggered, this, &TFormKunde::Beenden1Click);
     connect(Hilfe1, &QAction::triggered, this, &TFormKunde::Hilfe1Click);
+    connect(Adressen1, &QAction::triggered, this, &TFormKunde::Adressen1Click);
     connect(ComboBox1, &QComboBox::activated, this, &TFormKunde::ComboBox1Select);
     connect(Timer1, &QTimer::timeout, this, &TFormKunde::Timer1Timer);
 

@@ -8,8 +8,9 @@
 #include "mailing/settings_file.h"
 #include "platform/app_folders.h"
 #include "platform/command_guard.h"
-#include "platform/help.h"
+#include "platform/gui/gradient_background.h"
 #include "platform/gui/online_check.h"
+#include "platform/help.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -202,11 +203,7 @@ void TFormNewMail::FormClose()
 
 void TFormNewMail::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
-    QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0.0, QColor(0xdc, 0xe6, 0xf2));
-    gradient.setColorAt(1.0, QColor(0xf8, 0xfa, 0xfd));
-    painter.fillRect(rect(), gradient);
+    platform::paintVerticalGradient(*this, QColor(0xdc, 0xe6, 0xf2), QColor(0xf8, 0xfa, 0xfd));
     QDialog::paintEvent(event);
 }
 

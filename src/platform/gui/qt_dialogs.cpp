@@ -8,14 +8,14 @@
 
 namespace platform {
 
-namespace {
-
-QWidget* parentWindow()
+QWidget* QtDialogs::parentWindow()
 {
     if (QWidget* w = QApplication::activeModalWidget())
         return w;
     return QApplication::activeWindow();
 }
+
+namespace {
 
 QString defaultCaption(MsgKind kind)
 {

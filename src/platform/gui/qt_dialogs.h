@@ -16,9 +16,14 @@ public:
     std::optional<QString> openFile(const FileDialogRequest& request) override;
     std::optional<QString> saveFile(const FileDialogRequest& request) override;
     std::optional<QString> chooseFolder(const QString& caption, const QString& folder) override;
+    // The system's print dialog (every printer, and printing to a PDF file)
+    // with a preview button (qt_print_dialog.cpp).
+    std::optional<PrintChoice> choosePrinter(const PrintRequest& request) override;
 
     // "Alle|*.*" to "Alle (*)".
     static QString toQtFilter(const QString& filter);
+    // The window questions are asked over.
+    static QWidget* parentWindow();
 };
 
 } // namespace platform

@@ -289,7 +289,7 @@ void KundeShellTest::controlsAndWindowShape()
     // Commands whose windows come later are there and disabled.
     for (QWidget* b : {w->Button9, w->Button11, w->BitBtn1, w->BtnTel})
         QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
-    for (QAction* a : {w->Liste1, w->Adressen1, w->NachUpdatessuchen1, w->berKtxClient1})
+    for (QAction* a : {w->Liste1, w->NachUpdatessuchen1, w->berKtxClient1})
         QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
     for (QWidget* b : {w->Button1, w->Button3, w->Button6, w->Button8, w->ButtonFree, w->Button10, w->Button12})
         QVERIFY(b->isEnabled());

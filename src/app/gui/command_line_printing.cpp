@@ -1,0 +1,93 @@
+#include "app/gui/command_line_printing.h"
+
+#include "app/app_config.h"
+#include "app/data_paths.h"
+#include "app/print_command_line.h"
+#include "customers/customer_store.h"
+#include "listing/address_printout.h"
+#include "listing/customer_file_list_source.h"
+#include "listing/druck_texts.h"
+#include "listing/list_printout.h"
+#include "platform/app_folders.h"
+#include "platform/atomic_file.h"
+#include "platform/gui/print_targets.h"
+#include "platform/terminal_dialogs.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+
+namespace app {
+
+using platform::printLine;
+
+namespace {
+
+enum ExitCode { Written = 0, NotWritten = 2 };
+
+// The list window's titles.
+QString listTitle(int language)
+{
+    return language == 0 ? QStringLiteral("Kundenliste") : QStringLiteral("Client list");
+}
+
+int printAddresses(const PrintCommand& command, const customers::CustomerStore& file)
+{
+    if (file.lineCount() == 0) {
+        printLine(stderr, QStringLiteral("error: ") + listing::druckTexts(command.language).noData);
+        return NotWritten;
+    }
+    const qsizetype last = file.lineCount() - 1;
+    listing::AddressPrintRun run;
+    run.file = &file;
+    run.range = listing::RecordRange{qsizetype(command.from.value_or(1)),
+                                     qsizetype(std::min<qint64>(command.to.value_or(last), last))};
+    run.layout = command.layout;
+    run.offsetMm = config::printOffsetMm();
+    platform::PdfFileTarget target(command.output);
+    const listing::AddressPrintResult result = listing::PrintAddressBlocks(target, run);
+    printLine(stdout, QStringLiteral("%1: %2 address blocks on %3 pages")
+                        .arg(command.output, QString::number(result.blocks), QString::number(result.pages)));
+    return Written;
+}
+
+int printList(const PrintCommand& command, const customers::CustomerStore& file)
+{
+    const listing::CustomerFileListSource source(file, command.language);
+    platform::PdfFileTarget target(command.output);
+    const int pages = listing::PrintListView(target, source, listTitle(command.language));
+    printLine(stdout, QStringLiteral("%1: %2 customers on %3 pages")
+                        .arg(command.output, QString::number(source.rowCount()), QString::number(pages)));
+    return Written;
+}
+
+int run(const PrintCommand& command)
+{
+    const DataPaths paths = DataPaths::current();
+    if (!platform::fileExists(paths.customerFile)) {
+        printLine(stderr, QStringLiteral("error: there is no customer file \"%1\"").arg(paths.customerFile));
+        return NotWritten;
+    }
+    customers::CustomerStore file;
+    file.load(paths.customerFile);
+    return command.kind == PrintCommand::Kind::List ? printList(command, file) : printAddresses(command, file);
+}
+
+} // namespace
+
+int RunCommandLinePrinting(int argc, char** argv)
+{
+    // Painting needs a GUI application, but never a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    const QStringList rest = platform::folders::applyCommandLine(QCoreApplication::arguments());
+    const PrintCommandParse parsed = parsePrintCommand(rest.mid(1));
+    if (!parsed.command) {
+        printLine(stderr, QStringLiteral("error: ") + parsed.error);
+        printLine(stderr, printUsage());
+        return NotWritten;
+    }
+    return platform::runOnTerminal(NotWritten, [&] { return run(*parsed.command); });
+}
+
+} // namespace app

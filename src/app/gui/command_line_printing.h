@@ -1,0 +1,10 @@
+#pragma once
+// Printing into a PDF file without a window (see app/print_command_line.h
+// for the command line and the exit codes). Paints on the offscreen platform,
+// so it runs without a display.
+namespace app {
+
+// Creates its own QGuiApplication; returns the exit code.
+int RunCommandLinePrinting(int argc, char** argv);
+
+} // namespace app

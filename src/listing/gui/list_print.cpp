@@ -1,0 +1,28 @@
+#include "listing/gui/list_print.h"
+
+#include "listing/list_printout.h"
+#include "platform/command_guard.h"
+#include "platform/dialogs.h"
+#include "platform/gui/print_targets.h"
+#include "platform/gui/wait_cursor.h"
+
+namespace listing {
+
+void printCustomerList(const ListPrintSource& source, const QString& title, std::optional<int> language)
+{
+    platform::PrintRequest request;
+    request.document = QLatin1String(kListJobTitle);
+    request.orientation = platform::PageOrientation::Landscape;
+    request.language = language.value_or(title == QLatin1String("Kundenliste") ? 0 : 1);
+    request.preview = [&](platform::PrintTarget& target) { PrintListView(target, source, title); };
+    const std::optional<platform::PrintChoice> choice = platform::dialogs().choosePrinter(request);
+    if (!choice)
+        return;
+    platform::guarded([&] {
+        platform::WaitCursor wait;
+        const std::unique_ptr<platform::PrintTarget> target = platform::makePrintTarget(*choice);
+        PrintListView(*target, source, title);
+    });
+}
+
+} // namespace listing

@@ -1,0 +1,15 @@
+#pragma once
+// The customer list window's print button: the print dialog (with its
+// preview), then the list printout on the chosen printer or PDF file.
+#include "listing/list_print_source.h"
+
+#include <optional>
+
+namespace listing {
+
+// title: "Kundenliste" (German) or "Client list" (English). language: of the
+// print dialog's own texts; without it the title tells.
+void printCustomerList(const ListPrintSource& source, const QString& title,
+                       std::optional<int> language = std::nullopt);
+
+} // namespace listing

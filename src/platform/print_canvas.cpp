@@ -1,0 +1,8 @@
+#include "platform/print_canvas.h"
+
+namespace platform {
+
+PrintCanvas::~PrintCanvas() = default;
+PrintTarget::~PrintTarget() = default;
+
+} // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+// The program itself, started as a terminal or a job starts it: without a
+// display (no DISPLAY, no WAYLAND_DISPLAY, and a Qt platform that does not
+// exist), in a German locale.
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace testing {
+
+struct ClientRun {
+    int exitCode = -1; // -1 when it crashed or had to be killed
+    QString out;
+    QString err;
+};
+
+// `extra` adds to or replaces the environment.
+ClientRun runClientWithoutDisplay(const QStringList& arguments, const QProcessEnvironment& extra = {});
+
+} // namespace testing
