@@ -54,7 +54,14 @@ private:
     qsizetype m_rows;
 };
 
-// One measurement; prints "ms pages peakMb addedMb".
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// One measurement; prints "ms pages peakMb addedMb cpuSeconds".
 int child(const QStringList& args)
 {
     const QString kind = args[0];
@@ -63,6 +70,7 @@ int child(const QStringList& args)
     if (kind != QLatin1String("anchor"))
         store.load(args[2]);
     const double base = residentMb();
+    const double cpuBefore = cpuSeconds();
     QElapsedTimer t;
     t.start();
     int pages = 0;
@@ -88,7 +96,8 @@ int child(const QStringList& args)
         }
     }
     const double ms = t.nsecsElapsed() / 1e6;
-    QTextStream(stdout) << ms << ' ' << pages << ' ' << bench::peakMb() << ' ' << bench::peakMb() - base << '\n';
+    QTextStream(stdout) << ms << ' ' << pages << ' ' << bench::peakMb() << ' ' << bench::peakMb() - base << ' '
+                        << cpuSeconds() - cpuBefore << '\n';
     return 0;
 }
 
@@ -97,6 +106,8 @@ struct Figures {
     int pages = 0;
     double peakMb = 0;
     double addedMb = 0;
+    double cpu = 0;
+    qint64 pdfBytes = 0;
 };
 
 Figures measure(const QStringList& args)
@@ -105,9 +116,9 @@ Figures measure(const QStringList& args)
     p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--child")} + args);
     p.waitForFinished(-1);
     const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
-    if (f.size() < 4)
+    if (f.size() < 5)
         return {};
-    return {f[0].toDouble(), f[1].toInt(), f[2].toDouble(), f[3].toDouble()};
+    return {f[0].toDouble(), f[1].toInt(), f[2].toDouble(), f[3].toDouble(), f[4].toDouble(), QFileInfo(args[1]).size()};
 }
 
 } // namespace
@@ -135,11 +146,13 @@ int main(int argc, char** argv)
 
     auto report = [&](const QString& what, const Figures& f, const Figures* anchor = nullptr) {
         out << qSetFieldWidth(44) << Qt::left << what << qSetFieldWidth(0) << QString::number(f.ms / 1000, 'f', 2)
-            << " s  " << f.pages << " pages  " << QString::number(f.pages / (f.ms / 1000), 'f', 0) << " pages/s  peak "
-            << QString::number(f.peakMb, 'f', 0) << " MB (+" << QString::number(f.addedMb, 'f', 0)
-            << " MB while printing)  PDF " << QString::number(QFileInfo(pdf).size() / 1e6, 'f', 1) << " MB";
+            << " s (CPU " << QString::number(f.cpu, 'f', 2) << " s)  " << f.pages << " pages  "
+            << QString::number(f.pages / (f.ms / 1000), 'f', 0) << " pages/s  peak " << QString::number(f.peakMb, 'f', 0)
+            << " MB (+" << QString::number(f.addedMb, 'f', 0) << " MB while printing)  PDF "
+            << QString::number(f.pdfBytes / 1e6, 'f', 1) << " MB";
         if (anchor && anchor->ms > 0)
-            out << "  = " << QString::number(f.ms / anchor->ms, 'f', 2) << " x the anchor";
+            out << "  = " << QString::number(f.ms / anchor->ms, 'f', 2) << " x the anchor (CPU "
+                << QString::number(f.cpu / anchor->cpu, 'f', 2) << " x)";
         out << Qt::endl;
     };
 

@@ -25,6 +25,24 @@ namespace {
 
 enum ExitCode { Written = 0, NotWritten = 2 };
 
+QString count(qsizetype n, const char* one, const char* many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
+// Qt's remark that a job has no runtime folder is no news to a terminal.
+QtMessageHandler g_standardMessages = nullptr;
+
+void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths:")))
+        return;
+    if (g_standardMessages)
+        g_standardMessages(type, context, message);
+    else
+        printLine(stderr, qFormatLogMessage(type, context, message));
+}
+
 // The list window's titles.
 QString listTitle(int language)
 {
@@ -46,8 +64,9 @@ int printAddresses(const PrintCommand& command, const customers::CustomerStore& 
     run.offsetMm = config::printOffsetMm();
     platform::PdfFileTarget target(command.output);
     const listing::AddressPrintResult result = listing::PrintAddressBlocks(target, run);
-    printLine(stdout, QStringLiteral("%1: %2 address blocks on %3 pages")
-                        .arg(command.output, QString::number(result.blocks), QString::number(result.pages)));
+    printLine(stdout, QStringLiteral("%1: %2 on %3")
+                        .arg(command.output, count(result.blocks, "address block", "address blocks"),
+                             count(result.pages, "page", "pages")));
     return Written;
 }
 
@@ -56,8 +75,9 @@ int printList(const PrintCommand& command, const customers::CustomerStore& file)
     const listing::CustomerFileListSource source(file, command.language);
     platform::PdfFileTarget target(command.output);
     const int pages = listing::PrintListView(target, source, listTitle(command.language));
-    printLine(stdout, QStringLiteral("%1: %2 customers on %3 pages")
-                        .arg(command.output, QString::number(source.rowCount()), QString::number(pages)));
+    printLine(stdout, QStringLiteral("%1: %2 on %3")
+                        .arg(command.output, count(source.rowCount(), "customer", "customers"),
+                             count(pages, "page", "pages")));
     return Written;
 }
 
@@ -79,6 +99,7 @@ int RunCommandLinePrinting(int argc, char** argv)
 {
     // Painting needs a GUI application, but never a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_standardMessages = qInstallMessageHandler(quietMessages);
     QGuiApplication application(argc, argv);
     const QStringList rest = platform::folders::applyCommandLine(QCoreApplication::arguments());
     const PrintCommandParse parsed = parsePrintCommand(rest.mid(1));
