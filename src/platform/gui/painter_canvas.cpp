@@ -57,7 +57,19 @@ int PainterCanvas::textHeight(const QString&)
 
 void PainterCanvas::line(int x1, int y1, int x2, int y2)
 {
+    clipTo({});
     m_painter.drawLine(x1, y1, x2, y2);
+}
+
+void PainterCanvas::clipTo(const QRect& clip)
+{
+    if (clip == m_clip)
+        return;
+    m_clip = clip;
+    if (clip.isEmpty())
+        m_painter.setClipping(false);
+    else
+        m_painter.setClipRect(clip);
 }
 
 QString PainterCanvas::visiblePart(const QString& text, int x, int right) const
@@ -72,6 +84,7 @@ QString PainterCanvas::visiblePart(const QString& text, int x, int right) const
 
 void PainterCanvas::textOut(int x, int y, const QString& text)
 {
+    clipTo({});
     m_painter.drawText(QPoint(x, y + m_fontMetrics->ascent()), visiblePart(text, x, m_metrics.width));
 }
 
@@ -80,14 +93,19 @@ void PainterCanvas::textRect(const QRect& clip, int x, int y, const QString& tex
     if (clip.isEmpty() || text.isEmpty())
         return;
     const QString shown = visiblePart(text, x, clip.right() + 1);
-    m_painter.save();
-    m_painter.setClipRect(clip);
+    // A text whose ink stays inside the clip's sides needs cutting only at its
+    // top and bottom: it shares one band across the page with its neighbours
+    // in the row, which spares the device a clip for every cell.
+    const QRect ink = m_fontMetrics->boundingRect(shown).translated(x, 0);
+    const bool inside = ink.left() >= clip.left() && ink.right() <= clip.right();
+    clipTo(inside ? QRect(-m_metrics.offsetX, clip.top(), m_metrics.width + 2 * m_metrics.offsetX + 1, clip.height())
+                  : clip);
     m_painter.drawText(QPoint(x, y + m_fontMetrics->ascent()), shown);
-    m_painter.restore();
 }
 
 void PainterCanvas::newPage()
 {
+    clipTo({});
     m_device->newPage();
     ++m_page;
 }

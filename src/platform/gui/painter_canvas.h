@@ -38,12 +38,15 @@ public:
 private:
     // The part of a text that can show left of `right`.
     QString visiblePart(const QString& text, int x, int right) const;
+    // Cuts what is drawn next at `clip`; an empty rectangle draws uncut.
+    void clipTo(const QRect& clip);
 
     QPagedPaintDevice* m_device;
     QPainter m_painter;
     PageMetrics m_metrics;
     PrintFont m_font;
     std::optional<QFontMetrics> m_fontMetrics;
+    QRect m_clip; // the painter's clip; empty when it has none
     int m_page = 1;
 };
 
