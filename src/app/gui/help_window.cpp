@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QScreen>
 #include <QTextBrowser>
@@ -94,6 +95,12 @@ void HelpWindow::showPage(const QString& path, int language)
     const bool languageChanged = language != Language || Browser->source().isEmpty();
     Language = language;
     const QUrl page = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    // The pages link their style sheet for a web browser; this viewer takes
+    // it as the document's default style.
+    const QString styleSheet = QFileInfo(path).dir().filePath(QStringLiteral("../help.css"));
+    QFile css(styleSheet);
+    if (css.open(QIODevice::ReadOnly))
+        Browser->document()->setDefaultStyleSheet(QString::fromUtf8(css.readAll()));
     Browser->setSource(page);
     // Back and forward stay within one language's pages.
     if (languageChanged)
