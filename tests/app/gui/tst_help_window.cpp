@@ -105,6 +105,8 @@ private slots:
         QVERIFY(modal);
         viewer.showHelp(platform::helpcontext::Main, 0); // from a window that is not modal
         QCOMPARE(viewer.window()->windowModality(), Qt::NonModal);
+        // Closing the main window ends the program even while help is open.
+        QVERIFY(!viewer.window()->testAttribute(Qt::WA_QuitOnClose));
     }
 
     void missingPageIsReported_data()
