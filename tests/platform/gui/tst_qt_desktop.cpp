@@ -31,8 +31,10 @@ private slots:
         qputenv("XDG_CONFIG_HOME", config.toUtf8());
         qputenv("XDG_DATA_DIRS", data.toUtf8());
         qputenv("XDG_CONFIG_DIRS", config.toUtf8());
-        qunsetenv("XDG_CURRENT_DESKTOP");
-        qunsetenv("DESKTOP_SESSION");
+        for (const char* session : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                                    "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID",
+                                    "DBUS_SESSION_BUS_ADDRESS"})
+            qunsetenv(session);
         qunsetenv("BROWSER");
         // xdg-open asks for a scheme's handler only within a graphical
         // session; the program runs in one, the test pretends to.
