@@ -287,7 +287,8 @@ private slots:
         const QString error = smtpErrorOf([&] {
             client.send(textMail(QStringLiteral("x"), QStringLiteral("ok@example.org, gone@example.org")));
         });
-        QVERIFY2(error.contains(QLatin1String("550")), qPrintable(error));
+        // The server's own words beside its code.
+        QVERIFY2(error.contains(QLatin1String("RCPT failed: 550 5.1.1 Mailbox unavailable")), qPrintable(error));
         QVERIFY2(error.contains(QString::number(server.port())), qPrintable(error));
         QVERIFY(!client.connected());
         client.send(textMail(QStringLiteral("again")));
@@ -368,8 +369,20 @@ private slots:
         QCOMPARE(stored[0].authUser, options.user);
     }
 
-    void wrongPasswordFails()
+    // A refused login is an error of its own kind, which a run ends on:
+    // 535 to the login, or 530 to a mail sent without one.
+    void refusedLogin_data()
     {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("wrong password") << "Wr0ng-Secret" << "535 5.7.8 Authentication credentials invalid";
+        QTest::newRow("no login") << "" << "530 5.7.0 Authentication required";
+    }
+
+    void refusedLogin()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, reply);
         SmtpServerOptions options;
         options.user = QStringLiteral("mailer");
         options.password = QStringLiteral("right");
@@ -379,12 +392,21 @@ private slots:
 
         SmtpClient client;
         pointAt(client, server);
-        logInAs(client, options.user, QStringLiteral("Wr0ng-Secret"));
+        logInAs(client, options.user, password);
         client.caFile = testing::testCertificate().certFile;
-        for (const QString& error : {smtpErrorOf([&] { client.connect(); }),
-                                     smtpErrorOf([&] { client.send(textMail()); })}) {
-            QVERIFY2(error.contains(QLatin1String("Login denied")), qPrintable(error));
-            QVERIFY2(!error.contains(client.password), qPrintable(error));
+        for (const bool connectFirst : {true, false}) {
+            if (connectFirst && password.isEmpty())
+                continue; // connecting alone asks for nothing that needs a login
+            QString error;
+            try {
+                connectFirst ? client.connect() : client.send(textMail());
+                QFAIL("no error");
+            } catch (const SmtpLoginError& e) {
+                error = e.message();
+            }
+            QVERIFY2(error.contains(reply), qPrintable(error));
+            if (!password.isEmpty())
+                QVERIFY2(!error.contains(password), qPrintable(error));
             QVERIFY(!client.connected());
         }
         QCOMPARE(server.messages().size(), 0);
