@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 using namespace platform;
 using testing::ParsedMail;
@@ -154,6 +155,8 @@ private slots:
         QTest::newRow("large binary") << "archive.zip" << random;
         QTest::newRow("empty") << "empty.dat" << QByteArray();
         QTest::newRow("umlaut name") << "Preisliste März 2024.pdf" << QByteArray("%PDF-1.4 \xff\x00", 11);
+        QTest::newRow("long non-ASCII name") << QStringLiteral("Übersicht für Ärzte – ").repeated(8) + "€.pdf"
+                                             << QByteArray("x");
         QTest::newRow("quote in name") << "say \"hi\" \\ there.txt" << QByteArray("hi");
     }
 
@@ -182,6 +185,16 @@ private slots:
         QCOMPARE(parts[0]["text"].toString(), m.body.join(QLatin1Char('\n')) + QLatin1Char('\n'));
         QCOMPARE(parts[1]["disposition"].toString(), QStringLiteral("attachment"));
         QCOMPARE(parts[1]["filename"].toString(), fileName);
+        // Beside the disposition's RFC 2231 name, the type's name in a form
+        // that every mail program reads: plain, or RFC 2047 words.
+        QCOMPARE(parts[1]["name"].toString(), fileName);
+        const QString type = testing::rawPartHeader(parts[1], QStringLiteral("Content-Type"));
+        const QString disposition = testing::rawPartHeader(parts[1], QStringLiteral("Content-Disposition"));
+        const bool ascii = QRegularExpression(QStringLiteral("^[ -~]*$")).match(fileName).hasMatch();
+        QVERIFY2(type.contains(ascii ? QStringLiteral("; name=\"") : QStringLiteral("; name=\"=?UTF-8?B?")),
+                 qPrintable(type));
+        QVERIFY2(disposition.contains(ascii ? QStringLiteral("filename=\"") : QStringLiteral("filename*=UTF-8''")),
+                 qPrintable(disposition));
         QCOMPARE(parts[1]["transfer_encoding"].toString(), QStringLiteral("base64"));
         QCOMPARE(parts[1]["size"].toInt(), bytes.size());
         QCOMPARE(parts[1]["sha256"].toString(), sha256(bytes));
