@@ -4,14 +4,18 @@
 
 namespace testing {
 
-ClientRun runClientWithoutDisplay(const QStringList& arguments, const QProcessEnvironment& extra)
+ClientRun runClientWithoutDisplay(const QStringList& arguments, const QProcessEnvironment& extra,
+                                  const QString& locale)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+    for (const char* name : {"LC_ALL", "LC_TIME", "LC_MESSAGES", "LANG", "LANGUAGE"})
+        env.remove(QLatin1String(name));
+    if (!locale.isEmpty())
+        env.insert(QStringLiteral("LC_ALL"), locale);
     env.insert(extra);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(KTX_CLIENT_PATH), arguments);

@@ -1,7 +1,7 @@
 #pragma once
 // The program itself, started as a terminal or a job starts it: without a
 // display (no DISPLAY, no WAYLAND_DISPLAY, and a Qt platform that does not
-// exist), in a German locale.
+// exist), in a locale of the test's choice.
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -14,7 +14,9 @@ struct ClientRun {
     QString err;
 };
 
-// `extra` adds to or replaces the environment.
-ClientRun runClientWithoutDisplay(const QStringList& arguments, const QProcessEnvironment& extra = {});
+// `extra` adds to or replaces the environment. locale: LC_ALL for the run
+// (the other locale variables are removed); empty for none at all, as under cron.
+ClientRun runClientWithoutDisplay(const QStringList& arguments, const QProcessEnvironment& extra = {},
+                                  const QString& locale = QStringLiteral("de_DE.UTF-8"));
 
 } // namespace testing

@@ -31,10 +31,14 @@ class TFormDruck;
 namespace mailing {
 class TFormNewMail;
 }
+namespace settings {
+class TFormConfig;
+}
 
 namespace app {
 
 class StatusPanels;
+class TAboutBox;
 
 class TFormKunde : public QMainWindow {
     Q_OBJECT
@@ -71,6 +75,8 @@ public:
 
     // ---- The other windows, created once by the entry point --------------
     mailing::TFormNewMail* FormNewMail = nullptr;
+    settings::TFormConfig* FormConfig = nullptr;
+    TAboutBox* AboutBox = nullptr;
     listing::TFormDruck* FormDruck = nullptr;
 
     // ---- State of the run -----------------------------------------------
@@ -100,6 +106,9 @@ public:
     void Hilfe1Click(); // help at the main window's context
     void Button12Click();
     void Button10Click(); // the mail window, nothing passed
+    void Button9Click();  // the settings dialog
+    void berKtxClient1Click();       // the about box
+    void NachUpdatessuchen1Click();  // the installer looks for an update
     void Adressen1Click(); // address printing: customer file, data folder, language
 
     // ---- Customer file and record store (customers/gui) -----------------
@@ -127,6 +136,11 @@ public:
     void ClearModified();
     QString SuggestCustomerNumber() const;
     bool IsEmailPlausible() const;
+
+    // ---- Mail program and telephone (customers/gui) ---------------------
+    void BitBtn1Click(); // a new message to the shown customer
+    void BtnTelClick();  // dial the telephone number
+    bool DialNumber(const QString& number); // false when no telephone program is set up
 
     // ---- Products -------------------------------------------------------
     void LoadProductCatalogue();
@@ -172,6 +186,11 @@ private:
     void setStatus(const QString& text);
     void showRecordCount();
     void searchNotFound();
+
+    // The settings dialog's restore replaced the data files: the store and
+    // the catalogue are read again (kunde_windows.cpp).
+    bool askBeforeRestore();
+    void reloadAfterRestore();
 
     // Lock steps.
     void enterReadOnlyMode();
