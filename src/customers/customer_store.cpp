@@ -1,7 +1,5 @@
 #include "customers/customer_store.h"
 
-#include "platform/atomic_file.h"
-
 #include <cstring>
 #include <string.h>
 
@@ -90,10 +88,28 @@ QByteArrayView CustomerStore::bytesOf(const Span& span) const
 
 QString CustomerStore::line(qsizetype index) const
 {
+    return fromStored(lineBytes(index));
+}
+
+QByteArrayView CustomerStore::lineBytes(qsizetype index) const
+{
     if (index < 0 || index >= lineCount())
         return {};
-    const QByteArrayView bytes = bytesOf(m_lines[size_t(index)]);
+    return bytesOf(m_lines[size_t(index)]);
+}
+
+QString CustomerStore::fromStored(QByteArrayView bytes) const
+{
     return storageIsUtf8() ? QString::fromUtf8(bytes) : platform::codec::decode(bytes, TextEncoding::Ansi);
+}
+
+std::optional<QByteArray> CustomerStore::toStored(QStringView text) const
+{
+    if (storageIsUtf8())
+        return text.toUtf8();
+    if (!platform::codec::representableInAnsi(text))
+        return std::nullopt; // no line of a Windows-1252 file can hold it
+    return platform::codec::encode(text, TextEncoding::Ansi);
 }
 
 QStringList CustomerStore::lines() const
@@ -179,10 +195,10 @@ qsizetype CustomerStore::find(const QString& text, qsizetype from) const
 {
     if (from < 0)
         from = 0;
-    if (!storageIsUtf8() && !platform::codec::representableInAnsi(text))
-        return -1; // no line of a Windows-1252 file can hold it
-    const QByteArray needle = storageIsUtf8() ? text.toUtf8()
-                                              : platform::codec::encode(text, TextEncoding::Ansi);
+    const std::optional<QByteArray> stored = toStored(text);
+    if (!stored)
+        return -1;
+    const QByteArray& needle = *stored;
     const bool mayCrossLines = needle.contains('\r') || needle.contains('\n') || needle.isEmpty();
     const qsizetype n = lineCount();
     qsizetype i = from;
@@ -221,37 +237,52 @@ qsizetype CustomerStore::find(const QString& text, qsizetype from) const
 
 void CustomerStore::save(const QString& path)
 {
-    const TextEncoding encoding = m_format.encoding;
-    const bool utf16 = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
-    const QByteArray lineEnd = m_format.lineBreak == platform::LineBreak::CrLf ? "\r\n" : "\n";
-
-    platform::AtomicFileWriter out(path);
-    out.write(platform::codec::byteOrderMark(encoding));
-    auto put = [&](QByteArrayView bytes) {
-        if (utf16)
-            out.write(platform::codec::encode(QString::fromUtf8(bytes), encoding));
-        else
-            out.write(bytes);
-    };
-
+    StoredLineWriter out(path, m_format);
     const qsizetype n = lineCount();
     qsizetype i = 0;
     while (i < n) {
         const Span& first = m_lines[size_t(i)];
         if (first.inExtra) {
-            put(bytesOf(first));
+            out.write(bytesOf(first));
         } else {
             // Untouched neighbours go out in one piece, line ends included.
             const qsizetype j = endOfRun(i);
             const Span& last = m_lines[size_t(j)];
-            put(QByteArrayView(m_base.data() + first.offset, last.offset + last.length - first.offset));
+            out.write(QByteArrayView(m_base.data() + first.offset, last.offset + last.length - first.offset));
             i = j;
         }
         if (i + 1 < n || m_format.finalBreak)
-            put(lineEnd);
+            out.endLine();
         ++i;
     }
     out.commit();
+}
+
+StoredLineWriter::StoredLineWriter(const QString& path, const platform::TextFormat& format)
+    : m_out(path)
+    , m_format(format)
+    , m_lineEnd(format.lineBreak == platform::LineBreak::CrLf ? "\r\n" : "\n")
+{
+    m_out.write(platform::codec::byteOrderMark(format.encoding));
+}
+
+void StoredLineWriter::write(QByteArrayView stored)
+{
+    // UTF-16 files are held as UTF-8.
+    if (m_format.encoding == TextEncoding::Utf16LE || m_format.encoding == TextEncoding::Utf16BE)
+        m_out.write(platform::codec::encode(QString::fromUtf8(stored), m_format.encoding));
+    else
+        m_out.write(stored);
+}
+
+void StoredLineWriter::endLine()
+{
+    write(m_lineEnd);
+}
+
+void StoredLineWriter::commit()
+{
+    m_out.commit();
 }
 
 } // namespace customers

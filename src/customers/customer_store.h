@@ -7,12 +7,15 @@
 // is asked for. Lines that were never changed are written back byte for byte;
 // changed and new lines live in a side buffer. A text that Windows-1252
 // cannot hold turns the whole file into UTF-8 with a byte-order mark.
+#include "platform/atomic_file.h"
 #include "platform/big_buffer.h"
 #include "platform/text_file.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 #include <vector>
 
@@ -48,6 +51,16 @@ public:
 
     const platform::TextFormat& format() const { return m_format; }
 
+    // Lines in their stored form, for readers that walk many lines without
+    // decoding them: Windows-1252 bytes for ANSI files, UTF-8 for all others.
+    // In both, every byte up to 32 and every ';' is that ASCII character.
+    // Valid until the store changes.
+    QByteArrayView lineBytes(qsizetype index) const;
+    bool storesUtf8() const { return storageIsUtf8(); }
+    QString fromStored(QByteArrayView bytes) const;
+    // A text in the stored form; nullopt when no line of this file can hold it.
+    std::optional<QByteArray> toStored(QStringView text) const;
+
 private:
     struct Span {
         qint64 offset = 0;
@@ -71,6 +84,22 @@ private:
     QByteArray m_extra;
     std::vector<Span, platform::BigAllocator<Span>> m_lines;
     platform::TextFormat m_format;
+};
+
+// Writes lines given in a store's stored form to a file, atomically, in a
+// file format: its byte-order mark, encoding and line ends.
+class StoredLineWriter {
+public:
+    StoredLineWriter(const QString& path, const platform::TextFormat& format);
+    // Bytes of one or more lines; line ends inside are the format's own.
+    void write(QByteArrayView stored);
+    void endLine();
+    void commit(); // throws FileError; without it the file stays as it was
+
+private:
+    platform::AtomicFileWriter m_out;
+    platform::TextFormat m_format;
+    QByteArray m_lineEnd;
 };
 
 } // namespace customers

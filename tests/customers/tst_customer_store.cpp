@@ -1,6 +1,7 @@
 // The customer file in memory: loading, changing, searching and writing back.
 #include "customers/customer_record.h"
 #include "customers/customer_store.h"
+#include "customers/record_lookup.h"
 #include "platform/errors.h"
 #include "test_env.h"
 
@@ -30,6 +31,8 @@ private slots:
     void findAfterEdits();
     void failedLoadKeepsStore();
     void garbageAndLongLines();
+    void findRecordByNumber_data();
+    void findRecordByNumber();
 };
 
 void CustomerStoreTest::splitLine_data()
@@ -224,6 +227,38 @@ void CustomerStoreTest::garbageAndLongLines()
     QCOMPARE(store.find("never there", 0), qsizetype(-1));
     store.save(file());
     QCOMPARE(testing::readBytes(file()), bytes);
+}
+
+void CustomerStoreTest::findRecordByNumber_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<int>("preferred");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("the number field, not a 1 elsewhere") << "1" << -1 << 3;
+    QTest::newRow("trimmed on both sides") << " 7 " << -1 << 2;
+    QTest::newRow("shared: the preferred line") << "7" << 4 << 4;
+    QTest::newRow("shared: a preferred line of another number") << "7" << 3 << 2;
+    QTest::newRow("preferred out of range") << "7" << 99 << 2;
+    QTest::newRow("header is no record") << "number" << 0 << -1;
+    QTest::newRow("missing") << "8" << -1 << -1;
+    QTest::newRow("not holdable in the file") << QString::fromUtf8("→") << -1 << -1;
+    QTest::newRow("umlaut") << QString::fromUtf8("Ü1") << -1 << 5;
+}
+
+void CustomerStoreTest::findRecordByNumber()
+{
+    QFETCH(QString, number);
+    QFETCH(int, preferred);
+    QFETCH(int, expected);
+    testing::writeBytes(file(), "number;date\r\n"
+                                "5;01.01.2021;;;;;;;;;;;0171 1\r\n"
+                                " 7 ;02.02.2020\r\n"
+                                "1;03.03.2020\r\n"
+                                "7;04.04.2020\r\n"
+                                "\xDC" "1;05.05.2020\r\n");
+    CustomerStore store;
+    store.load(file());
+    QCOMPARE(customers::findRecordByNumber(store, number, preferred), qsizetype(expected));
 }
 
 KTX_TEST_MAIN(CustomerStoreTest)
