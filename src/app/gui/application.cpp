@@ -3,14 +3,15 @@
 #include "app/build_version.h"
 #include "app/gui/kunde.h"
 #include "app/gui/quit_on_signal.h"
+#include "listing/gui/liste_window.h"
 #include "mailing/gui/new_mail_window.h"
+#include "mailing/gui/select_window.h"
 #include "platform/app_folders.h"
 #include "platform/gui/qt_desktop.h"
 #include "platform/gui/qt_dialogs.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QToolButton>
 
 namespace app {
 
@@ -56,12 +57,16 @@ int runApplication(int argc, char** argv)
     // The windows in their fixed order; every window but the main one stays
     // hidden until it is opened.
     TFormKunde formKunde;
+    mailing::TFormSelect formSelect(&formKunde);
     mailing::TFormNewMail formNewMail;
+    listing::TFormListe formListe(&formKunde);
+    formKunde.FormSelect = &formSelect;
     formKunde.FormNewMail = &formNewMail;
+    formKunde.FormListe = &formListe;
     // While a mailing runs (a scheduled one too, with the mail window closed)
-    // the mail window must not be opened anew.
-    QObject::connect(&formNewMail, &mailing::TFormNewMail::RunActiveChanged, formKunde.Button10,
-                     [button = formKunde.Button10](bool active) { button->setEnabled(!active); });
+    // neither the mail window nor the list builder may be opened.
+    QObject::connect(&formNewMail, &mailing::TFormNewMail::RunActiveChanged, &formKunde,
+                     &TFormKunde::MailRunActiveChanged);
 
     closeOnTerminationSignals(&formKunde);
     formKunde.show();

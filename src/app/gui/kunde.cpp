@@ -7,6 +7,7 @@
 #include "platform/atomic_file.h"
 #include "platform/command_guard.h"
 #include "platform/dialogs.h"
+#include "platform/gui/theme_icons.h"
 #include "platform/help.h"
 
 #include <QCloseEvent>
@@ -14,7 +15,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QShortcut>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -40,12 +40,7 @@ TFormKunde::TFormKunde(QWidget* parent)
     buildStatusBar();
     connectHandlers();
 
-    // The window sees F1 and F3 whichever control has the focus.
-    for (const int key : {int(Qt::Key_F1), int(Qt::Key_F3)}) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, key] { FormKeyDown(key); });
-    }
+    platform::onWindowKeys(this, {Qt::Key_F1, Qt::Key_F3}, [this](int key) { FormKeyDown(key); });
 
     Texts = kundeTexts(0);
     setFixedSize(473, 542);

@@ -2,9 +2,10 @@
 // The main window: the customer editor with its toolbar, menu and status bar.
 //
 // The window's code is spread over files by job: this class's frame (start-up,
-// closing, keys, toolbar and menu commands) in app/gui/kunde*.cpp, the record
-// commands, products and lock in customers/gui/kunde_*.cpp. Logic that needs
-// no widget lives in the core library (customers/, app/).
+// closing, keys, toolbar and menu commands, the hand-offs to the customer list
+// and the mailing list builder) in app/gui/kunde*.cpp, the record commands,
+// products and lock in customers/gui/kunde_*.cpp. Logic that needs no widget
+// lives in the core library (customers/, app/, listing/, mailing/).
 #include "app/data_paths.h"
 #include "app/kunde_texts.h"
 #include "customers/customer_record.h"
@@ -25,8 +26,13 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 
+namespace listing {
+class TFormListe;
+}
+
 namespace mailing {
 class TFormNewMail;
+class TFormSelect;
 }
 
 namespace app {
@@ -68,6 +74,8 @@ public:
 
     // ---- The other windows, created once by the entry point --------------
     mailing::TFormNewMail* FormNewMail = nullptr;
+    mailing::TFormSelect* FormSelect = nullptr;
+    listing::TFormListe* FormListe = nullptr;
 
     // ---- State of the run -----------------------------------------------
     int Sprache = -1;        // UI language: 0 German, any other English, -1 not known yet
@@ -96,6 +104,15 @@ public:
     void Hilfe1Click(); // help at the main window's context
     void Button12Click();
     void Button10Click(); // the mail window, nothing passed
+    // A mailing run began or ended (also a scheduled one with the mail window
+    // closed): meanwhile the mail window stays shut and no list is built,
+    // since the run writes its list back at its end.
+    void MailRunActiveChanged(bool active);
+
+    // ---- Customer list and mailing list builder (app/gui/kunde_list*.cpp) --
+    void Liste1Click();
+    void FillCustomerList(); // the list window's rows from the customer file on disk
+    void Button11Click();    // mailing list builder
 
     // ---- Customer file and record store (customers/gui) -----------------
     void LoadCustomerFile();
@@ -172,12 +189,15 @@ private:
     void enterReadOnlyMode();
     void becomeLockHolder();
     void setEditingEnabled(bool enabled);
+    void afterCustomerList();
 
     bool m_started = false;
     bool m_storeLoaded = false; // the store holds the customer file: closing may write it back
     bool m_tookLock = false;    // this copy wrote the lock file: closing releases it
     std::array<QString, 3> m_keptSettingsLines; // lines 6 to 8 of the settings file
     QList<QObject*> m_notYetBuilt;               // commands whose windows come later
+    bool m_editingEnabled = true;                // not read-only
+    bool m_mailRunActive = false;                // a mailing run is going on
 };
 
 } // namespace app

@@ -21,20 +21,9 @@ namespace app {
 
 using platform::ensureIconTheme;
 using platform::themeIcon;
+using platform::toolButton;
 
 namespace {
-
-QToolButton* toolButton(QWidget* parent, const char* name, const QIcon& icon)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setIcon(icon);
-    b->setAutoRaise(true);
-    b->setIconSize(QSize(24, 24));
-    b->setMinimumSize(31, 30);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
 
 QLabel* fieldLabel(QWidget* parent, const char* name, const QString& text)
 {
@@ -159,7 +148,7 @@ void TFormKunde::buildToolBar()
     Button12->setPopupMode(QToolButton::MenuButtonPopup);
 
     // Their windows come later; they stay disabled until then.
-    m_notYetBuilt = {Button9, Button11, Liste1, Adressen1, NachUpdatessuchen1, berKtxClient1};
+    m_notYetBuilt = {Button9, Adressen1, NachUpdatessuchen1, berKtxClient1};
 }
 
 void TFormKunde::buildFieldArea()
@@ -299,10 +288,12 @@ void TFormKunde::connectHandlers()
     click(ButtonFree, &TFormKunde::ButtonFreeClick);
     click(Button12, &TFormKunde::Button12Click);
     click(Button10, &TFormKunde::Button10Click);
+    click(Button11, &TFormKunde::Button11Click);
     connect(Englisch1, &QAction::triggered, this, &TFormKunde::Englisch1Click);
     connect(Deutsch1, &QAction::triggered, this, &TFormKunde::Deutsch1Click);
     connect(Beenden1, &QAction::triggered, this, &TFormKunde::Beenden1Click);
     connect(Hilfe1, &QAction::triggered, this, &TFormKunde::Hilfe1Click);
+    connect(Liste1, &QAction::triggered, this, &TFormKunde::Liste1Click);
     connect(ComboBox1, &QComboBox::activated, this, &TFormKunde::ComboBox1Select);
     connect(Timer1, &QTimer::timeout, this, &TFormKunde::Timer1Timer);
 

@@ -66,8 +66,10 @@ void TFormKunde::becomeLockHolder()
 
 void TFormKunde::setEditingEnabled(bool enabled)
 {
-    for (QToolButton* b : {Button3, Button6, Button7, Button9, Button11})
+    m_editingEnabled = enabled;
+    for (QToolButton* b : {Button3, Button6, Button7, Button9})
         b->setEnabled(enabled && !m_notYetBuilt.contains(b));
+    Button11->setEnabled(enabled && !m_mailRunActive && !m_notYetBuilt.contains(Button11));
     Liste1->setEnabled(enabled && !m_notYetBuilt.contains(Liste1));
 }
 

@@ -40,9 +40,12 @@ class KundeLockTest : public testing::KundeWindowTest {
         QCOMPARE(w.Button6->isEnabled(), enabled);
         QCOMPARE(w.Button7->isEnabled(), enabled);
         QCOMPARE(w.Timer1->isActive(), !enabled);
+        // The customer list and the list builder go with editing.
+        QCOMPARE(w.Button11->isEnabled(), enabled);
+        QCOMPARE(w.Liste1->isEnabled(), enabled);
         // Navigation and search stay usable; the windows of later commands stay off.
         QVERIFY(w.Button1->isEnabled() && w.Button8->isEnabled() && w.ButtonFree->isEnabled());
-        QVERIFY(!w.Button9->isEnabled() && !w.Button11->isEnabled() && !w.Liste1->isEnabled());
+        QVERIFY(!w.Button9->isEnabled());
     }
 
 private slots:
