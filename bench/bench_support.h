@@ -1,8 +1,13 @@
 #pragma once
 // Timing helpers shared by the benchmark programs.
+#include "platform/app_folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <sys/resource.h>
@@ -51,6 +56,22 @@ inline double peakMb()
 inline bool generateFolder(const QString& generator, const QString& folder, int records)
 {
     return QProcess::execute(generator, {folder, QString::number(records)}) == 0;
+}
+
+// Generates a data folder of `records` customers below a temporary per-user
+// folder, and makes that folder and a temporary all-users folder the
+// program's folders. The data folder, or an empty text when that failed.
+inline QString generateProgramFolders(const QTemporaryDir& tmp, int records)
+{
+    const QString user = tmp.path() + QStringLiteral("/user");
+    const QString common = tmp.path() + QStringLiteral("/common");
+    const QString data = user + QStringLiteral("/ktxcstdat");
+    QDir().mkpath(common);
+    if (!generateFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/gen_customers"), data, records))
+        return {};
+    platform::folders::setUserAppData(user);
+    platform::folders::setCommonAppData(common);
+    return data;
 }
 
 } // namespace bench
