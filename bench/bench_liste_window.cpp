@@ -11,6 +11,7 @@
 #include "listing/customer_list_sort.h"
 #include "listing/gui/liste_window.h"
 #include "mailing/mailing_list_builder.h"
+#include "platform/date_format.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,6 +46,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const QString file = data + QStringLiteral("/clients.csv");
+    // The generated dates are German ones.
+    platform::datefmt::setLocale(QLocale(QLocale::German, QLocale::Germany));
     const double fileMb = QFileInfo(file).size() / (1024.0 * 1024.0);
     const int productFiles = QDir(data).entryList({QStringLiteral("*product.dat")}, QDir::Files).size();
     out << QStringLiteral("customer file: %1 records, %2 MB, %3 product files; locale for the tools: %4\n")
@@ -61,12 +64,16 @@ int main(int argc, char** argv)
     // Opening: what Liste1Click does up to the first painted rows.
     QElapsedTimer t;
     t.start();
+    const double cpuBefore = bench::cpuMs();
     main.FillCustomerList();
+    const double fillMs = ms(t);
     list.Sprache = main.Sprache;
     list.DataPfad = main.Paths.dataFolder;
     list.show();
+    const double shownMs = ms(t);
     list.grab(); // paints the window with its first rows
     const double openMs = ms(t);
+    const double openCpuMs = bench::cpuMs() - cpuBefore;
     if (list.Rows.rowCount() != records)
         qFatal("the list holds %lld rows", qlonglong(list.Rows.rowCount()));
 
@@ -130,7 +137,9 @@ int main(int argc, char** argv)
                             .arg(QFileInfo(request.listFile).size() / (1024.0 * 1024.0), 0, 'f', 1);
     }
 
-    out << QStringLiteral("opening the list (fill, model, first rows painted): %1 ms (goal < 500 ms)\n").arg(openMs, 0, 'f', 1);
+    out << QStringLiteral("opening the list (fill, model, first rows painted): %1 ms (goal < 500 ms); "
+                          "CPU %2 ms; filled after %3 ms, shown after %4 ms\n")
+               .arg(openMs, 0, 'f', 1).arg(openCpuMs, 0, 'f', 1).arg(fillMs, 0, 'f', 1).arg(shownMs, 0, 'f', 1);
     for (const QString& l : lines)
         out << l << '\n';
     out << QStringLiteral("peak memory, main window and sorted list open: %1 MB (main window alone: %2 MB)   goal < %3 MB\n")

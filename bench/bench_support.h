@@ -45,6 +45,15 @@ inline double timeCommand(const QString& program, const QStringList& args, int r
     }, runs);
 }
 
+// CPU time of this process so far (user and system), in milliseconds: on a
+// shared machine less disturbed by the others than the time on the clock.
+inline double cpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
 inline double peakMb()
 {
     rusage u{};

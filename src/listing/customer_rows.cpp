@@ -13,8 +13,6 @@ void CustomerRows::clear()
 {
     m_store.clear();
     std::vector<qint32>().swap(m_order);
-    m_cachedLine = -1;
-    m_cachedText.clear();
 }
 
 void CustomerRows::fill(const QString& customerFile)
@@ -37,12 +35,9 @@ QString CustomerRows::cellText(qsizetype row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 1 || column >= kCustomerListColumnCount)
         return {};
-    const qint32 line = m_order[size_t(row)];
-    if (line != m_cachedLine) {
-        m_cachedText = m_store.line(line);
-        m_cachedLine = line;
-    }
-    return app::ExtractField(m_cachedText, column - 1);
+    // Only the field is decoded: ';' and the bytes trimming drops are the
+    // same characters in both stored forms.
+    return m_store.fromStored(app::ExtractFieldBytes(storedLine(row), column - 1));
 }
 
 void CustomerRows::setOrder(std::vector<qint32> order)

@@ -56,9 +56,6 @@ private:
     std::vector<qint32> m_order;
     int m_language = 0;
     std::function<int(int)> m_widthOf;
-    // The last line decoded: a row is painted column by column.
-    mutable qint32 m_cachedLine = -1;
-    mutable QString m_cachedText;
 };
 
 } // namespace listing

@@ -1,5 +1,6 @@
 #include "mailing/mailing_list_builder.h"
 
+#include "app/record_fields.h"
 #include "app/trimmed.h"
 #include "customers/product_files.h"
 #include "listing/customer_rows.h"
@@ -112,6 +113,39 @@ Selection selectByProduct(const listing::CustomerRows& rows, const QString& data
     return out;
 }
 
+// The rows as a new recipient list: Windows-1252 unless a character needs
+// UTF-8 with a mark.
+void writeRows(const listing::CustomerRows& rows, const Selection& selected, const QString& subject,
+               const QString& listFile)
+{
+    const customers::CustomerStore& store = rows.store();
+    const std::optional<QByteArray> ansiSubject = store.storesUtf8() ? std::nullopt : store.toStored(subject);
+    if (ansiSubject) {
+        // A Windows-1252 customer file and a subject it can hold: the fields
+        // go out as the file's bytes, half a million rows in one sweep.
+        QByteArray out;
+        out.reserve(qsizetype(selected.size()) * 64);
+        for (const qsizetype row : selected) {
+            const QByteArrayView line = rows.storedLine(row);
+            for (const int cell : {kNameCell, kFirstNameCell, kEmailCell}) {
+                out += app::ExtractFieldBytes(line, cell - 1);
+                out += ';';
+            }
+            out += *ansiSubject;
+            out += kBuilderRowTail;
+            out += "\r\n";
+        }
+        platform::writeFileAtomically(listFile, out);
+        return;
+    }
+    QStringList lines;
+    lines.reserve(qsizetype(selected.size()));
+    for (const qsizetype row : selected)
+        lines.append(BuilderRowLine(rows.cellText(row, kNameCell), rows.cellText(row, kFirstNameCell),
+                                    rows.cellText(row, kEmailCell), subject));
+    platform::writeTextFile(listFile, lines);
+}
+
 void ensureListFolder(const QString& listFile)
 {
     const QString folder = QFileInfo(listFile).path();
@@ -172,13 +206,7 @@ BuildResult BuildMailingList(const MailingListRequest& request)
     // customer makes a list worth writing.
     if (selected.empty())
         return {BuildOutcome::NoDataFound, 0};
-    QStringList lines;
-    lines.reserve(qsizetype(selected.size()));
-    for (const qsizetype row : selected)
-        lines.append(BuilderRowLine(rows.cellText(row, kNameCell), rows.cellText(row, kFirstNameCell),
-                                    rows.cellText(row, kEmailCell), subject));
-    rows.clear();
-    platform::writeTextFile(request.listFile, lines);
+    writeRows(rows, selected, subject, request.listFile);
     return {BuildOutcome::ListCreated, qsizetype(selected.size())};
 }
 
