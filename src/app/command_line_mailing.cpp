@@ -94,6 +94,9 @@ int runMailing(const QString& listFile)
     printLine(stdout, QStringLiteral("%1: %2 sent, %3 failed, %4 with an empty message (%5 lines)")
                         .arg(run.listFile, QString::number(run.sent), QString::number(run.failed),
                              QString::number(run.emptyMessages), QString::number(run.rows)));
+    // The error box has said why (standard error); the rows after stay as they were.
+    if (run.loginRefused)
+        return NotRun;
     return run.failed + run.emptyMessages == 0 ? AllSent : RowsFailed;
 }
 
