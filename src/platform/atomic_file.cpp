@@ -101,6 +101,22 @@ AtomicFileWriter::~AtomicFileWriter()
         ::unlink(m_temp.constData());
 }
 
+bool AtomicFileWriter::shareWithGroup(unsigned groupId)
+{
+    if (m_fd < 0)
+        return false;
+    struct stat st;
+    const bool owned = ::fstat(m_fd, &st) == 0 && st.st_gid == gid_t(groupId);
+    if (!owned && ::fchown(m_fd, uid_t(-1), gid_t(groupId)) != 0) {
+        if (::fchmod(m_fd, 0600) != 0)
+            fail(errno);
+        return false;
+    }
+    if (::fchmod(m_fd, 0660) != 0)
+        fail(errno);
+    return true;
+}
+
 void AtomicFileWriter::fail(int err)
 {
     if (m_fd >= 0)
@@ -215,6 +231,14 @@ QByteArray readWholeFile(const QString& path)
     return data;
 }
 
+std::optional<unsigned> groupOf(const QString& path)
+{
+    struct stat st;
+    if (path.isEmpty() || ::stat(encodePath(path).constData(), &st) != 0)
+        return std::nullopt;
+    return unsigned(st.st_gid);
+}
+
 bool fileExists(const QString& path)
 {
     struct stat st;
@@ -227,12 +251,41 @@ bool folderExists(const QString& path)
     return !path.isEmpty() && ::stat(encodePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+namespace {
+
+bool makeOneFolder(const QByteArray& path)
+{
+    if (::mkdir(path.constData(), 0777) != 0) {
+        struct stat st;
+        return errno == EEXIST && ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    }
+    // A folder made inside a set-group-ID folder inherits its group and the
+    // set-group-ID bit: the users of that group share it, so they may write
+    // in it too, whatever our umask says.
+    struct stat st;
+    if (::stat(path.constData(), &st) == 0 && (st.st_mode & S_ISGID))
+        ::chmod(path.constData(), (st.st_mode & 07777) | 0070);
+    return true;
+}
+
+} // namespace
+
 bool createFolder(const QString& path)
 {
     QByteArray p = encodePath(path);
     while (p.size() > 1 && p.endsWith('/'))
         p.chop(1);
-    return ::mkdir(p.constData(), 0777) == 0 || (errno == EEXIST && folderExists(path));
+    if (p.isEmpty())
+        return false;
+    // Every missing level, from the top down (a new account may lack even
+    // ~/.local/share).
+    for (qsizetype slash = p.indexOf('/', 1); slash > 0; slash = p.indexOf('/', slash + 1)) {
+        const QByteArray level = p.left(slash);
+        struct stat st;
+        if (::stat(level.constData(), &st) != 0 && !makeOneFolder(level))
+            return false;
+    }
+    return makeOneFolder(p);
 }
 
 void deleteFile(const QString& path)

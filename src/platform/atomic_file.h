@@ -20,6 +20,11 @@ public:
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
+    // Gives the file to a group with read and write rights for it (0660),
+    // before anything is written. False, and the file stays private to its
+    // owner (0600), when this user cannot give files to that group.
+    bool shareWithGroup(unsigned groupId);
+
     void write(QByteArrayView data);
     void commit();
 
@@ -46,9 +51,13 @@ bool createFileExclusively(const QString& path, QByteArrayView data);
 // Throws FileError when the file cannot be opened or read.
 QByteArray readWholeFile(const QString& path);
 
+// The group that owns a file or folder; nullopt when it cannot be looked at.
+std::optional<unsigned> groupOf(const QString& path);
+
 bool fileExists(const QString& path);   // a regular file (or a link to one)
 bool folderExists(const QString& path);
-// Creates the last level of path; false when that fails.
+// Creates a folder and every missing folder above it; false when that fails.
+// A folder made inside a set-group-ID folder is writable by its group.
 bool createFolder(const QString& path);
 // Deletes a file; throws FileError when it exists and cannot be deleted.
 void deleteFile(const QString& path);
