@@ -7,6 +7,7 @@
 #include "platform/atomic_file.h"
 #include "platform/command_guard.h"
 #include "platform/dialogs.h"
+#include "platform/gui/qt_language.h"
 #include "platform/help.h"
 
 #include <QCloseEvent>
@@ -181,9 +182,11 @@ void TFormKunde::Beenden1Click()
 
 void TFormKunde::Button10Click()
 {
-    // The mail window reads its settings and language itself.
+    // The mail window reads its settings and language itself; Qt's own texts
+    // follow it and come back to ours afterwards.
     if (FormNewMail)
         FormNewMail->ShowModal();
+    platform::setQtLanguage(Sprache);
 }
 
 void TFormKunde::Button12Click()

@@ -1,5 +1,7 @@
 #include "platform/gui/qt_dialogs.h"
 
+#include "platform/gui/qt_language.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -19,11 +21,12 @@ QWidget* parentWindow()
 
 QString defaultCaption(MsgKind kind)
 {
+    const bool german = qtLanguage() == 0;
     switch (kind) {
     case MsgKind::Information: return QStringLiteral("Information");
-    case MsgKind::Warning: return QStringLiteral("Warning");
-    case MsgKind::Error: return QStringLiteral("Error");
-    case MsgKind::Confirmation: return QStringLiteral("Confirm");
+    case MsgKind::Warning: return german ? QStringLiteral("Warnung") : QStringLiteral("Warning");
+    case MsgKind::Error: return german ? QStringLiteral("Fehler") : QStringLiteral("Error");
+    case MsgKind::Confirmation: return german ? QStringLiteral("Bestätigen") : QStringLiteral("Confirm");
     }
     return {};
 }
