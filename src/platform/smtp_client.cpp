@@ -2,6 +2,7 @@
 
 #include "platform/mail_message.h"
 #include "platform/mail_mime.h"
+#include "platform/shutdown.h"
 #include "platform/smtp_security.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <mutex>
 #include <poll.h>
 
@@ -27,6 +29,11 @@ QByteArray greetingName()
     const QByteArray name = smtpsecurity::urlHost(QSysInfo::machineHostName());
     return name.isEmpty() || name.startsWith('[') ? QByteArray("localhost") : name;
 }
+
+// How long a transfer under way may still take once the program is told to
+// end: a server that answers finishes the mail in hand, one that hangs does
+// not keep the program alive for the whole reply time-out.
+constexpr std::chrono::seconds kEndingGrace{3};
 
 } // namespace
 
@@ -48,6 +55,19 @@ struct SmtpClient::Session {
     const char* defaultCaFile = nullptr; // the system store curl was built with
     const char* defaultCaPath = nullptr;
     bool used = false; // a transfer ran, so a connection may be cached
+    std::chrono::steady_clock::time_point endingSeen{}; // when a transfer first saw the end coming
+
+    // curl's progress callback, called at least once a second during a transfer.
+    static int giveUpWhenEnding(void* session, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    {
+        if (!shutdownRequested())
+            return 0;
+        auto& seen = static_cast<Session*>(session)->endingSeen;
+        const auto now = std::chrono::steady_clock::now();
+        if (seen == std::chrono::steady_clock::time_point{})
+            seen = now;
+        return now - seen > kEndingGrace ? 1 : 0;
+    }
 };
 
 SmtpClient::SmtpClient() = default;
@@ -118,6 +138,9 @@ void SmtpClient::configure()
     curl_easy_setopt(c, CURLOPT_USERNAME, logIn ? username.toUtf8().constData() : nullptr);
     curl_easy_setopt(c, CURLOPT_PASSWORD, logIn ? password.toUtf8().constData() : nullptr);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discardReply);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Session::giveUpWhenEnding);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, m_session.get());
     m_session->error[0] = '\0';
 }
 
