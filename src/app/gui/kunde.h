@@ -14,6 +14,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -98,7 +99,9 @@ public:
     void Button10Click(); // the mail window, nothing passed
 
     // ---- Customer file and record store (customers/gui) -----------------
-    void LoadCustomerFile();
+    // False when the file could not be read: the window is then read-only
+    // for the rest of the run and has said why.
+    bool LoadCustomerFile();
     void CreateCustomerFile();
     void ShowRecord(const QString& line);
     void ClearRecordControls();
@@ -170,12 +173,21 @@ private:
 
     // Lock steps.
     void enterReadOnlyMode();
-    void becomeLockHolder();
+    void becomeLockHolder(customers::CustomerStore&& store);
+    // Customer file steps (kunde_records.cpp). readCustomerFile enters the
+    // unreadable state when the file cannot be read.
+    std::optional<customers::CustomerStore> readCustomerFile();
+    void showStore(customers::CustomerStore&& store);
+    void showFileUnreadable();
     void setEditingEnabled(bool enabled);
 
     bool m_started = false;
     bool m_storeLoaded = false; // the store holds the customer file: closing may write it back
     bool m_tookLock = false;    // this copy wrote the lock file: closing releases it
+    // The customer file exists but could not be read: read-only for the rest
+    // of the run, and neither the file, a product file nor the lock is touched.
+    bool m_fileUnreadable = false;
+    QString m_unreadableReason;
     std::array<QString, 3> m_keptSettingsLines; // lines 6 to 8 of the settings file
     QList<QObject*> m_notYetBuilt;               // commands whose windows come later
 };

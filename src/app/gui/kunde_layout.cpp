@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace app {
 
 using platform::ensureIconTheme;
@@ -43,11 +45,19 @@ QLabel* fieldLabel(QWidget* parent, const char* name, const QString& text)
     return l;
 }
 
+// A field edit holds values of any length: QLineEdit would cut a value from
+// the file at 32 767 characters, and the next save would write it cut.
+void holdAnyLength(QLineEdit* e, int maxTyped = 0)
+{
+    e->setMaxLength(std::numeric_limits<int>::max());
+    e->setValidator(new FieldValidator(e, maxTyped));
+}
+
 QLineEdit* fieldEdit(QWidget* parent, const char* name, int maxTyped = 0)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
-    e->setValidator(new FieldValidator(e, maxTyped));
+    holdAnyLength(e, maxTyped);
     return e;
 }
 
@@ -195,7 +205,7 @@ void TFormKunde::buildFieldArea()
     ComboAnrede->setObjectName(QStringLiteral("ComboAnrede"));
     ComboAnrede->setEditable(true);
     ComboAnrede->setInsertPolicy(QComboBox::NoInsert);
-    ComboAnrede->lineEdit()->setValidator(new FieldValidator(ComboAnrede));
+    holdAnyLength(ComboAnrede->lineEdit());
     EditName = fieldEdit(p, "EditName");
     EditVorname = fieldEdit(p, "EditVorname");
     EditCompany = fieldEdit(p, "EditCompany");
