@@ -14,6 +14,11 @@ namespace platform {
 void requestShutdown() noexcept;
 bool shutdownRequested() noexcept;
 
+// SIGTERM, SIGINT and SIGHUP request the end from now on instead of killing
+// the process at once; each also writes one byte to `notifyFd` when it is
+// given (a non-blocking descriptor), to wake up an event loop.
+void requestShutdownOnSignals(int notifyFd = -1);
+
 // Marks a loop that ends on its own soon after shutdownRequested() turns true
 // (it checks it between items). The closing of the program waits for such a
 // loop to end before it closes the main window.

@@ -9,8 +9,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <cerrno>
-#include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -19,15 +17,6 @@ namespace app {
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
-
-extern "C" void onTerminationSignal(int)
-{
-    const int saved = errno;
-    platform::requestShutdown();
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[0], &byte, 1);
-    errno = saved;
-}
 
 // Walks the program towards its end, one step per tick. Runs on a timer, so
 // it also runs inside the nested loops of boxes, modal windows and long runs.
@@ -95,12 +84,7 @@ void closeOnTerminationSignals(QWidget* mainWindow)
         notifier->setEnabled(false);
         new Closing(window);
     });
-    struct sigaction action {};
-    action.sa_handler = onTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (const int sig : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(sig, &action, nullptr);
+    platform::requestShutdownOnSignals(g_signalPipe[0]);
 }
 
 } // namespace app

@@ -148,6 +148,7 @@ private slots:
     void initTestCase();
     void endsInEveryState_data();
     void endsInEveryState();
+    void commandLineMailingStops();
 
 private:
     std::unique_ptr<testing::SmtpTestServer> m_server;
@@ -255,6 +256,39 @@ void QuitOnSignalTest::endsInEveryState()
     }
     QCOMPARE(QDir(data).entryList(QDir::Hidden | QDir::Files | QDir::NoDotAndDotDot),
              QStringList(holder ? QStringList{"clients.csv"} : QStringList{"clients.csv", "tmp.acc"}));
+}
+
+void QuitOnSignalTest::commandLineMailingStops()
+{
+    // The mailing a cron job or a systemd timer runs, stopped part-way.
+    QTemporaryDir dir;
+    const QString common = dir.path() + "/common/";
+    const QString list = dir.path() + "/lists/sendlist.csv";
+    mailing::MailSettings account;
+    account.host = "127.0.0.1";
+    account.user = "buero@example.com";
+    account.password = "geheim";
+    account.port = QString::number(m_server->port());
+    QDir().mkpath(common + "amdata");
+    mailing::SaveMailSettings(account, common + "amdata/duvoruza.ini");
+    testing::writeRecipientList(list, kListRows);
+    const int mailsBefore = m_server->messages().size();
+
+    QProcess run;
+    run.setProcessChannelMode(QProcess::SeparateChannels);
+    run.start(KTX_CLIENT_PATH, {"--user-dir", dir.path() + "/user", "--common-dir", common, "--send-mailing", list});
+    QVERIFY2(run.waitForStarted(), qPrintable(run.errorString()));
+    for (int row = 1; row <= 3; ++row)
+        QVERIFY(testing::firstLineOf(run).startsWith(QString("[%1/%2]").arg(row).arg(kListRows).toUtf8()));
+    QCOMPARE(::kill(pid_t(run.processId()), SIGTERM), 0);
+    QVERIFY(run.waitForFinished(30000));
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.exitCode(), 2); // ended early
+    QVERIFY(run.readAllStandardError().contains("stopped by a signal"));
+    const int sent = testing::countSentRows(list);
+    QVERIFY(sent >= 3);
+    QVERIFY2(sent < kListRows, "the run was not stopped");
+    QCOMPARE(m_server->messages().size() - mailsBefore, sent);
 }
 
 KTX_GUI_TEST_MAIN_ROLES(QuitOnSignalTest, runChild)
