@@ -5,14 +5,12 @@
 #include "app/gui/field_validator.h"
 #include "platform/date_format.h"
 #include "platform/dialogs.h"
-#include "platform/errors.h"
+#include "platform/command_guard.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
 #include <QTimer>
-
-#include <new>
 
 namespace app {
 
@@ -65,22 +63,14 @@ bool TFormKunde::LoadCustomerFile()
 
 std::optional<CustomerStore> TFormKunde::readCustomerFile()
 {
-    QString reason;
-    try {
-        CustomerStore store;
-        store.load(Paths.customerFile);
+    CustomerStore store;
+    const std::optional<QString> failure = platform::failureOf([&] { store.load(Paths.customerFile); });
+    if (!failure)
         return store;
-    } catch (const platform::AppError& e) {
-        reason = e.message();
-    } catch (const std::bad_alloc&) {
-        reason = QStringLiteral("Out of memory");
-    } catch (const std::exception& e) {
-        reason = QString::fromLocal8Bit(e.what());
-    }
     // The store no longer stands for the file: whatever it holds must never
     // be written over the file, nor may this copy take or release the lock.
     m_fileUnreadable = true;
-    m_unreadableReason = reason;
+    m_unreadableReason = *failure;
     m_storeLoaded = false;
     Timer1->stop();
     enterReadOnlyMode();
