@@ -119,7 +119,8 @@ void drive(const QByteArray& state, const app::Windows& w)
     } else if (state == "mailing in progress") {
         openMailWindow(w, [w, &mail] {
             startMailing(w);
-            sayReadyWhen([&mail] { return mail.ProgressBar1->value() >= 3; });
+            // The bar shows the row being sent: at 4, three mails are out.
+            sayReadyWhen([&mail] { return mail.ProgressBar1->value() >= 4; });
         });
     } else if (state == "mailing to a silent server") {
         openMailWindow(w, [w] {
