@@ -95,6 +95,9 @@ int runMailing(const QString& listFile)
     printLine(stdout, QStringLiteral("%1: %2 sent, %3 failed, %4 with an empty message (%5 lines)")
                         .arg(run.listFile, QString::number(run.sent), QString::number(run.failed),
                              QString::number(run.emptyMessages), QString::number(run.rows)));
+    // The error box has said why (standard error); the rows after stay as they were.
+    if (run.loginRefused)
+        return NotRun;
     if (platform::shutdownRequested()) {
         printLine(stderr, QStringLiteral("error: stopped by a signal; the rows so far are marked in the list"));
         return NotRun;
