@@ -60,8 +60,8 @@ KundeTexts kundeTexts(int language)
     x.menuBeenden = t(u"Beenden", u"Quit");
 
     x.tapiFunctionMissing = t(u"Funktion nicht gefunden!", u"Funcion not found!");
-    x.tapiMissing = t(u"TAPI32.DLL nicht installiert. Feature nicht verfügbar!",
-                      u"TAPI32.DLL nor installed. Feature not available!");
+    x.tapiMissing = t(u"Kein Programm für Telefonanrufe eingerichtet. Feature nicht verfügbar!",
+                      u"No application for telephone calls is set up. Feature not available!");
     x.dialQuestion = t(u"Telefonnr jetzt wählen?", u"Dial now?");
     x.dialCaption = t(u"Wählen", u"Dial");
     x.noPhoneNumber = t(u"Keine Telefonnummer!", u"No telephone number!");
@@ -79,6 +79,8 @@ KundeTexts kundeTexts(int language)
     x.searchPrompt = t(u"Suchbegriff eingeben", u"Enter search string");
     x.emailCaption = t(u"Email", u"E-Mail");
     x.emailWarning = t(u"Überprüfen Sie die Emailadresse!", u"Check e-mail address!");
+    x.mailProgramFailed = t(u"Das Mailprogramm konnte nicht gestartet werden.",
+                            u"The mail program could not be started.");
     x.fileSizeLimit = t(u"Dateigröße überschreitet das Limit!", u"Filesize exceeds the limit!");
     x.listCreated = t(u"Liste erstellt.", u"List created.");
     x.mailingCaption = t(u"Mailingdaten", u"Mailing data");

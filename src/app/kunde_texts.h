@@ -25,12 +25,15 @@ struct KundeTexts {
         menuUpdates, menuHilfe, menuAbout, menuBeenden;
 
     // Message texts.
+    // tapiMissing: no program for tel: URLs; tapiFunctionMissing: the desktop
+    // did not take the call.
     QString tapiFunctionMissing, tapiMissing, dialQuestion, dialCaption, noPhoneNumber;
     QString savePrompt, savePromptCaption, closePrompt;
     QString statusTop, statusRecord, statusNewRecord, statusEnd, statusSaved, statusSearchHit;
     QString countPrefix; // status panel 1, followed by the record count
     QString searchCaption, searchPrompt;
     QString emailCaption, emailWarning;
+    QString mailProgramFailed; // the desktop did not take the new message
     QString fileSizeLimit;
     QString listCreated, mailingCaption, noDataFound, invalidSelection, selectionCaption;
     QString lockHolder, lockTime, lockNotice, lockReleased;

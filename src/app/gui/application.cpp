@@ -1,12 +1,17 @@
 #include "app/gui/application.h"
 
 #include "app/build_version.h"
+#include "app/gui/about_box.h"
+#include "app/gui/app_icon.h"
+#include "app/gui/help_window.h"
 #include "app/gui/kunde.h"
+#include "app/install_dirs.h"
 #include "app/gui/quit_on_signal.h"
 #include "mailing/gui/new_mail_window.h"
 #include "platform/app_folders.h"
 #include "platform/gui/qt_desktop.h"
 #include "platform/gui/qt_dialogs.h"
+#include "settings/gui/form_config.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -80,16 +85,24 @@ int runApplication(int argc, char** argv, const std::function<void(const Windows
     if (const std::optional<int> rc = answerWithoutWindow(argc, argv))
         return *rc;
     QApplication application(argc, argv);
+    QApplication::setDesktopFileName(QStringLiteral(KTX_APP_ID));
+    QApplication::setWindowIcon(applicationIcon());
     parseCommandLine(application);
 
     platform::QtDialogs dialogs;
     platform::setDialogService(&dialogs);
     platform::QtDesktop desktop;
     platform::setDesktopService(&desktop);
+    HelpViewer help;
+    platform::setHelpService(&help);
 
     // The windows in their fixed order; every window but the main one stays
     // hidden until it is opened.
     TFormKunde formKunde;
+    settings::TFormConfig formConfig(&formKunde);
+    formKunde.FormConfig = &formConfig;
+    TAboutBox aboutBox(&formKunde);
+    formKunde.AboutBox = &aboutBox;
     mailing::TFormNewMail formNewMail;
     formKunde.FormNewMail = &formNewMail;
     // While a mailing runs (a scheduled one too, with the mail window closed)
@@ -102,6 +115,7 @@ int runApplication(int argc, char** argv, const std::function<void(const Windows
     if (started)
         started(Windows{formKunde, formNewMail});
     const int rc = application.exec();
+    platform::setHelpService(nullptr);
     platform::setDesktopService(nullptr);
     platform::setDialogService(nullptr);
     return rc;

@@ -29,10 +29,14 @@ class QToolButton;
 namespace mailing {
 class TFormNewMail;
 }
+namespace settings {
+class TFormConfig;
+}
 
 namespace app {
 
 class StatusPanels;
+class TAboutBox;
 
 class TFormKunde : public QMainWindow {
     Q_OBJECT
@@ -69,6 +73,8 @@ public:
 
     // ---- The other windows, created once by the entry point --------------
     mailing::TFormNewMail* FormNewMail = nullptr;
+    settings::TFormConfig* FormConfig = nullptr;
+    TAboutBox* AboutBox = nullptr;
 
     // ---- State of the run -----------------------------------------------
     int Sprache = -1;        // UI language: 0 German, any other English, -1 not known yet
@@ -97,6 +103,9 @@ public:
     void Hilfe1Click(); // help at the main window's context
     void Button12Click();
     void Button10Click(); // the mail window, nothing passed
+    void Button9Click();  // the settings dialog
+    void berKtxClient1Click();       // the about box
+    void NachUpdatessuchen1Click();  // the installer looks for an update
 
     // ---- Customer file and record store (customers/gui) -----------------
     // False when the file could not be read: the window is then read-only
@@ -125,6 +134,11 @@ public:
     void ClearModified();
     QString SuggestCustomerNumber() const;
     bool IsEmailPlausible() const;
+
+    // ---- Mail program and telephone (customers/gui) ---------------------
+    void BitBtn1Click(); // a new message to the shown customer
+    void BtnTelClick();  // dial the telephone number
+    bool DialNumber(const QString& number); // false when no telephone program is set up
 
     // ---- Products -------------------------------------------------------
     void LoadProductCatalogue();
@@ -170,6 +184,11 @@ private:
     void setStatus(const QString& text);
     void showRecordCount();
     void searchNotFound();
+
+    // The settings dialog's restore replaced the data files: the store and
+    // the catalogue are read again (kunde_windows.cpp).
+    bool askBeforeRestore();
+    void reloadAfterRestore();
 
     // Lock steps.
     void enterReadOnlyMode();

@@ -169,7 +169,7 @@ void TFormKunde::buildToolBar()
     Button12->setPopupMode(QToolButton::MenuButtonPopup);
 
     // Their windows come later; they stay disabled until then.
-    m_notYetBuilt = {Button9, Button11, Liste1, Adressen1, NachUpdatessuchen1, berKtxClient1};
+    m_notYetBuilt = {Button11, Liste1, Adressen1};
 }
 
 void TFormKunde::buildFieldArea()
@@ -240,7 +240,6 @@ void TFormKunde::buildFieldArea()
         b->setFixedSize(28, 25);
         b->setFocusPolicy(Qt::TabFocus);
     }
-    m_notYetBuilt << BitBtn1 << BtnTel; // dialling and the mail program come later
 
     FieldRow row1(rows);
     row1.add(Label3, EditNumber, 112);
@@ -309,10 +308,15 @@ void TFormKunde::connectHandlers()
     click(ButtonFree, &TFormKunde::ButtonFreeClick);
     click(Button12, &TFormKunde::Button12Click);
     click(Button10, &TFormKunde::Button10Click);
+    click(Button9, &TFormKunde::Button9Click);
+    click(BitBtn1, &TFormKunde::BitBtn1Click);
+    click(BtnTel, &TFormKunde::BtnTelClick);
     connect(Englisch1, &QAction::triggered, this, &TFormKunde::Englisch1Click);
     connect(Deutsch1, &QAction::triggered, this, &TFormKunde::Deutsch1Click);
     connect(Beenden1, &QAction::triggered, this, &TFormKunde::Beenden1Click);
     connect(Hilfe1, &QAction::triggered, this, &TFormKunde::Hilfe1Click);
+    connect(NachUpdatessuchen1, &QAction::triggered, this, &TFormKunde::NachUpdatessuchen1Click);
+    connect(berKtxClient1, &QAction::triggered, this, &TFormKunde::berKtxClient1Click);
     connect(ComboBox1, &QComboBox::activated, this, &TFormKunde::ComboBox1Select);
     connect(Timer1, &QTimer::timeout, this, &TFormKunde::Timer1Timer);
 

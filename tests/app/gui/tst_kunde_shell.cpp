@@ -293,12 +293,15 @@ void KundeShellTest::controlsAndWindowShape()
         QVERIFY2(w->findChild<QObject*>(name), name);
 
     // Commands whose windows come later are there and disabled.
-    for (QWidget* b : {w->Button9, w->Button11, w->BitBtn1, w->BtnTel})
+    for (QWidget* b : {w->Button11})
         QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
-    for (QAction* a : {w->Liste1, w->Adressen1, w->NachUpdatessuchen1, w->berKtxClient1})
+    for (QAction* a : {w->Liste1, w->Adressen1})
         QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
-    for (QWidget* b : {w->Button1, w->Button3, w->Button6, w->Button8, w->ButtonFree, w->Button10, w->Button12})
-        QVERIFY(b->isEnabled());
+    for (QWidget* b : {w->Button1, w->Button3, w->Button6, w->Button8, w->ButtonFree, w->Button10, w->Button12,
+                       w->Button9, w->BitBtn1, w->BtnTel})
+        QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+    for (QAction* a : {w->NachUpdatessuchen1, w->Hilfe1, w->berKtxClient1})
+        QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
     QCOMPARE(w->ButtonFree->toolTip(), QString());
     QCOMPARE(w->Timer1->interval(), 20000);
     QVERIFY(!w->Timer1->isActive());

@@ -53,7 +53,8 @@ class KundeLockTest : public testing::KundeWindowTest {
         QCOMPARE(w.Timer1->isActive(), !enabled);
         // Navigation and search stay usable; the windows of later commands stay off.
         QVERIFY(w.Button1->isEnabled() && w.Button8->isEnabled() && w.ButtonFree->isEnabled());
-        QVERIFY(!w.Button9->isEnabled() && !w.Button11->isEnabled() && !w.Liste1->isEnabled());
+        QCOMPARE(w.Button9->isEnabled(), enabled);
+        QVERIFY(!w.Button11->isEnabled() && !w.Liste1->isEnabled());
     }
 
 private slots:
