@@ -10,7 +10,8 @@ qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-gtk-platformtheme qt6-translation
 libcurl4-openssl-dev ca-certificates openssl
 adwaita-icon-theme fonts-dejavu-core
 python3 python3-aiosmtpd
-xvfb xauth poppler-utils $*"
+xvfb xauth poppler-utils
+xdg-utils desktop-file-utils appstream dpkg-dev file $*"
 
 missing=""
 for p in $PACKAGES; do

@@ -10,7 +10,8 @@
 //   0  every row's mail went out
 //   1  the run went through, but at least one row failed or had an empty message
 //   2  the run could not start or ended early (no account data, no list,
-//      an unreadable settings file, message file or attachment, a bad port)
+//      an unreadable settings file, message file or attachment, a bad port,
+//      the mail server refused the login)
 // Needs no display: it runs before any window object exists.
 
 namespace app {

@@ -8,12 +8,8 @@
 
 namespace mailing {
 
-// Larger files are no message text; the editor would stall on them.
-inline constexpr qsizetype kMaxEditorTextBytes = 10 * 1024 * 1024;
-
-// Throws FileError when the file cannot be read, and AppError for a folder,
-// a file over kMaxEditorTextBytes or one with zero bytes outside UTF-16 (a
-// binary file, or UTF-16 without its mark, whose encoding cannot be known).
+// Throws FileError when the file cannot be read, and NotMessageTextError
+// (message_text.h) for a folder, a file too large or a binary file.
 QString LoadEditorText(const QString& path);
 
 // Writes the editor's text as lines: over an existing text file in its

@@ -9,6 +9,7 @@
 #include "platform/atomic_file.h"
 #include "platform/date_format.h"
 #include "platform/dialogs.h"
+#include "platform/shutdown.h"
 #include "platform/smtp_security.h"
 #include "platform/text_file.h"
 
@@ -115,7 +116,8 @@ void MailDispatcher::Disconnect()
 
 void MailDispatcher::StartMailing()
 {
-    if (m_running)
+    // A program being ended starts nothing new.
+    if (m_running || platform::shutdownRequested())
         return;
     m_summary = {};
     ClearMessageFields();
@@ -136,6 +138,8 @@ void MailDispatcher::RunMailing()
     if (m_running)
         return;
     const RunGuard guard(m_running);
+    // Ends by itself once the program is told to end; its closing waits for it.
+    const platform::LongTask longTask;
     const MailTexts& t = mailTexts(Language);
     m_summary = {};
     RunErrorText.clear();
@@ -173,10 +177,10 @@ void MailDispatcher::RunMailing()
     IdSMTP.caFile = app::config::mailCaFile();
     setStatus(t.mailingStarted, m_fields.PanelMessage.colour);
     setProgress(m_fields.ProgressBar1.position, n);
-    // A run that ends early keeps the markers of the mails already sent, so
-    // that the list still tells what went out.
+    // A run that ends early keeps the markers of the rows done so far, so
+    // that the list still tells what went out and what failed.
     auto keepMarkers = [&] {
-        if (m_summary.sent > 0)
+        if (m_summary.sent + m_summary.failed > 0)
             WriteRecipientList(listPath, list);
     };
     try {
@@ -184,11 +188,24 @@ void MailDispatcher::RunMailing()
             setProgress(i, n);
             if (m_observer)
                 m_observer->processPendingInput();
-            if (StopRequested)
+            // The program being ended stops the run as the stop button does:
+            // the markers so far are written back.
+            if (StopRequested || platform::shutdownRequested()) {
+                StopRequested = true;
                 break;
-            if (processRow(i, list.lines[i - 1]) == RowEnd::Cancelled) {
+            }
+            const RowEnd end = processRow(i, list.lines[i - 1]);
+            if (end == RowEnd::Cancelled) {
                 m_summary.cancelled = true;
                 keepMarkers();
+                return;
+            }
+            if (end == RowEnd::LoginRefused) {
+                // Every further row would log in again with the same account,
+                // and failed logins by the hundred get an account locked.
+                m_summary.loginRefused = true;
+                keepMarkers();
+                setStatus(t.mailingAborted, PanelColour::Maroon);
                 return;
             }
         }
@@ -234,7 +251,19 @@ MailDispatcher::RowEnd MailDispatcher::processRow(int i, QString& line)
         }
     }
     setFormat(FormatForFile(CurrentMessageFile));
-    setMessage(ReplacePlaceholders(ReadMessageText(CurrentMessageFile), row.firstName, row.name));
+    QStringList text;
+    try {
+        text = ReadMessageText(CurrentMessageFile);
+    } catch (const NotMessageTextError& e) {
+        // A PDF named by mistake, a file of gigabytes: this row fails, the others go out.
+        setMessage({});
+        setText(MailField::Edit1, m_fields.Edit1, QString::number(i));
+        const bool tooLarge = e.reason() == NotMessageTextError::Reason::TooLarge;
+        markRow(i, row, line, false,
+                tooLarge ? t.messageTooLarge.arg(kMaxMessageTextBytes / (1024 * 1024)) : t.messageNotText);
+        return RowEnd::Next;
+    }
+    setMessage(ReplacePlaceholders(text, row.firstName, row.name));
     setText(MailField::Edit1, m_fields.Edit1, QString::number(i));
 
     if (IsBlank(m_fields.Memo2.join(QLatin1Char('\n')))) {
@@ -247,19 +276,30 @@ MailDispatcher::RowEnd MailDispatcher::processRow(int i, QString& line)
     bool sent = false;
     if (!IsBlank(m_fields.EditMail)) {
         SendCurrentMail();
+        // Not the address's fault: the row stays as it was, for the next run.
+        if (m_loginRefused)
+            return RowEnd::LoginRefused;
         sent = !MailFailed;
     }
+    markRow(i, row, line, sent, sent ? QString() : t.invalidAddress);
+    return RowEnd::Next;
+}
+
+void MailDispatcher::markRow(int i, RecipientRow& row, QString& line, bool sent, const QString& failure)
+{
     if (sent) {
         ++m_summary.sent;
-        row.sent = platform::datefmt::formatDateTime(QDateTime::currentDateTime());
+        // The list gets the date format of the program's language, whatever
+        // the locale of whoever started the run (a cron job has none).
+        row.sent = platform::datefmt::formatDateTime(QDateTime::currentDateTime(),
+                                                     platform::datefmt::localeForLanguage(Language));
     } else {
         ++m_summary.failed;
-        RunErrorText += t.invalidAddress;
+        RunErrorText += failure;
         row.sent = RunErrorText;
     }
     line = DispatchedRowLine(row);
     rowFinished(i, sent ? RowResult::Sent : RowResult::Failed, row.email, row.sent);
-    return RowEnd::Next;
 }
 
 void MailDispatcher::SendCurrentMail()
@@ -283,6 +323,7 @@ bool MailDispatcher::SendMailMessage(const QString& to, const QString& cc, const
 {
     // A port that is not a number ends the command here, before anything is sent.
     QString portField = m_fields.EditPort;
+    m_loginRefused = false;
     const int port = CheckPortBeforeSend(portField, Language, ConfirmUnusualPort);
     if (portField != m_fields.EditPort)
         setText(MailField::EditPort, m_fields.EditPort, portField);
@@ -326,9 +367,14 @@ bool MailDispatcher::SendMailMessage(const QString& to, const QString& cc, const
         const QString detail = dynamic_cast<const platform::AppError*>(&e)
             ? static_cast<const platform::AppError&>(e).message()
             : QString::fromLocal8Bit(e.what());
-        const QString text = mailTexts(Language).mailError + QLatin1Char('\n')
-            + platform::smtpsecurity::redacted(detail, IdSMTP.password);
-        dialogs().error(text);
+        // A refused login fails every mail of the account alike: it gets a
+        // box that says so, and a run ends there.
+        m_loginRefused = dynamic_cast<const platform::SmtpLoginError*>(&e) != nullptr;
+        const MailTexts& t = mailTexts(Language);
+        QString text = m_loginRefused ? t.loginRefused : t.mailError;
+        if (m_loginRefused && m_running)
+            text += QLatin1Char(' ') + t.loginRefusedRunEnds;
+        dialogs().error(text + QLatin1Char('\n') + platform::smtpsecurity::redacted(detail, IdSMTP.password));
         return false;
     }
 }

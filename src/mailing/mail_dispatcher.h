@@ -23,12 +23,15 @@
 
 namespace mailing {
 
+struct RecipientRow;
+
 // How the last run ended.
 struct MailRunSummary {
     bool started = false;   // the list was read and its rows walked
     bool completed = false; // every row walked or stopped, list written
     bool stopped = false;   // the stop request ended it
     bool cancelled = false; // Cancel at the default-text question
+    bool loginRefused = false; // the server refused the login, which ended the run
     QString listFile;       // the list that was read
     int rows = 0;           // lines of the list, blank ones included
     int sent = 0;
@@ -62,7 +65,8 @@ public:
     // Sends the mail now in the fields; sets MailFailed.
     void SendCurrentMail();
     // Composes and sends one message; true when the server took it. An SMTP
-    // failure shows the mail error box and closes the connection.
+    // failure shows the mail error box (a refused login a box of its own)
+    // and closes the connection.
     bool SendMailMessage(const QString& to, const QString& cc, const QStringList& body,
                          const QString& subject);
     // Loads the default message text, or offers to create it.
@@ -90,9 +94,12 @@ public:
 
 private:
     struct RunGuard;
-    enum class RowEnd { Next, Cancelled };
+    enum class RowEnd { Next, Cancelled, LoginRefused };
 
     RowEnd processRow(int row, QString& line);
+    // Writes the outcome into the row: the send time, or RunErrorText after
+    // `failure` was added to it.
+    void markRow(int i, RecipientRow& row, QString& line, bool sent, const QString& failure = {});
     void setText(MailField field, QString& member, const QString& value);
     void setMessage(const QStringList& lines);
     void setFormat(MessageFormat format);
@@ -106,6 +113,7 @@ private:
     MailDispatcherObserver* m_observer = nullptr;
     MailRunSummary m_summary;
     bool m_running = false;
+    bool m_loginRefused = false; // by the last SendMailMessage
 };
 
 } // namespace mailing

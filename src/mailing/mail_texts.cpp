@@ -15,10 +15,15 @@ MailTexts german()
     t.defaultTextQuestion = QStringLiteral("Keine Text/Html-Datei angegeben. Standardtext verwenden?");
     t.emptyMail = QStringLiteral(" Leere Mail!");
     t.invalidAddress = QStringLiteral(" Mailadresse fehlt oder ungültig!");
+    t.messageNotText = QStringLiteral(" Mitteilungsdatei ist keine Textdatei!");
+    t.messageTooLarge = QStringLiteral(" Mitteilungsdatei zu groß (über %1 MB)!");
     t.mailingAborted = QStringLiteral("Mailing abgebrochen!");
     t.mailsSent = QStringLiteral(" Mail(s) versendet.");
     t.mailError = QStringLiteral("Fehler beim Mailversand. Bitte prüfen Sie Ihre Firewalleinstellungen "
                                  "und die Internetverbindung!");
+    t.loginRefused = QStringLiteral("Der Mailserver hat die Anmeldung abgelehnt. Bitte prüfen Sie "
+                                    "Mailadresse und Passwort!");
+    t.loginRefusedRunEnds = QStringLiteral("Das Mailing wurde beendet, damit das Konto nicht gesperrt wird.");
     t.accountIncomplete = QStringLiteral("Bitte zunächst alle Accountdaten ausfüllen!");
     t.defaultFileMissingQuestion = QStringLiteral("defaultmail.txt nicht gefunden. Neuen Standardtext erstellen?");
     t.portCaption = QStringLiteral("Port");
@@ -47,9 +52,14 @@ MailTexts english()
     t.defaultTextQuestion = QStringLiteral("No content file specified. Use default text?");
     t.emptyMail = QStringLiteral(" Empty mail message!");
     t.invalidAddress = QStringLiteral(" Invalid mail address!");
+    t.messageNotText = QStringLiteral(" Message file is not a text file!");
+    t.messageTooLarge = QStringLiteral(" Message file too large (over %1 MB)!");
     t.mailingAborted = QStringLiteral("Mailing aborted!");
     t.mailsSent = QStringLiteral(" Mail(s) send.");
     t.mailError = QStringLiteral("Mail error! Check your firewall settings and the internet connection!");
+    t.loginRefused = QStringLiteral("The mail server refused the login. Please check the mail address "
+                                    "and the password!");
+    t.loginRefusedRunEnds = QStringLiteral("The mailing was stopped so that the account is not locked.");
     t.accountIncomplete = QStringLiteral("Pls enter your account data first!");
     t.defaultFileMissingQuestion = QStringLiteral("defaultmail.txt not found. Create new default message?");
     t.portCaption = QStringLiteral("Port");

@@ -15,9 +15,13 @@ struct MailTexts {
     QString defaultTextQuestion;
     QString emptyMail;           // appended to RunErrorText
     QString invalidAddress;      // appended to RunErrorText
+    QString messageNotText;      // appended to RunErrorText: the row's file is binary
+    QString messageTooLarge;     // appended to RunErrorText: the row's file is too large; %1 the limit in MB
     QString mailingAborted;
     QString mailsSent;           // follows the count
     QString mailError;
+    QString loginRefused;        // the server refused the account's login
+    QString loginRefusedRunEnds; // added to it when a run ends there
     QString accountIncomplete;
     QString defaultFileMissingQuestion;
     QString portCaption;

@@ -30,9 +30,39 @@ MessageFormat FormatForFile(const QString& path)
                                                                              : MessageFormat::Text;
 }
 
+NotMessageTextError::NotMessageTextError(Reason reason, const QString& path)
+    : AppError(reason == Reason::Folder     ? QStringLiteral("\"%1\" is a folder, not a text file.").arg(path)
+               : reason == Reason::TooLarge ? QStringLiteral("\"%1\" is too large for a message text (at most %2 MB).")
+                                                  .arg(path)
+                                                  .arg(kMaxMessageTextBytes / (1024 * 1024))
+                                            : QStringLiteral("\"%1\" is not a text file.").arg(path))
+    , m_reason(reason)
+{
+}
+
+QByteArray ReadMessageTextBytes(const QString& path)
+{
+    using Reason = NotMessageTextError::Reason;
+    const QFileInfo info(path);
+    if (info.isDir())
+        throw NotMessageTextError(Reason::Folder, path);
+    if (info.size() > kMaxMessageTextBytes)
+        throw NotMessageTextError(Reason::TooLarge, path);
+    QByteArray bytes = platform::readWholeFile(path);
+    // A file that grew since it was looked at.
+    if (bytes.size() > kMaxMessageTextBytes)
+        throw NotMessageTextError(Reason::TooLarge, path);
+    const platform::TextEncoding encoding = platform::codec::detect(bytes);
+    const bool wide = encoding == platform::TextEncoding::Utf16LE
+                      || encoding == platform::TextEncoding::Utf16BE;
+    if (!wide && bytes.contains('\0'))
+        throw NotMessageTextError(Reason::Binary, path);
+    return bytes;
+}
+
 QStringList ReadMessageText(const QString& path)
 {
-    return platform::readTextFile(path).lines;
+    return platform::parseText(ReadMessageTextBytes(path)).lines;
 }
 
 QStringList ReplacePlaceholders(QStringList lines, const QString& firstName, const QString& name)

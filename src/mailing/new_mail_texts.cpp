@@ -48,6 +48,9 @@ NewMailTexts newMailTexts(int language)
                         u"changes are locked.");
     x.folderDropped = t(u"Ein Ordner kann nicht geladen werden. Bitte eine Textdatei ablegen.",
                         u"A folder cannot be loaded. Please drop a text file.");
+    x.scheduleNotStarted = t(u"Das geplante Mailing wurde nicht gestartet: Die Einstellungen konnten "
+                             u"nicht gespeichert werden.",
+                             u"The scheduled mailing was not started: the settings could not be saved.");
     return x;
 }
 

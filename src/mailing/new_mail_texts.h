@@ -25,6 +25,7 @@ struct NewMailTexts {
     QString settingsSaved;
     QString runActiveNote;     // while a run is active: what is locked
     QString folderDropped;     // a folder dropped instead of a file
+    QString scheduleNotStarted; // the cleared schedule could not be stored
 };
 
 // 0 German; any other value English.

@@ -30,19 +30,35 @@ void setLocale(const QLocale& locale)
     g_locale = locale;
 }
 
-QString shortDateFormat()
+QLocale localeForLanguage(int language)
 {
-    QString f = effective().dateFormat(QLocale::ShortFormat);
+    return language == 0 ? QLocale(QLocale::German, QLocale::Germany)
+                         : QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+QString shortDateFormat(const QLocale& locale)
+{
+    QString f = locale.dateFormat(QLocale::ShortFormat);
     if (!f.contains(QLatin1String("yyyy")))
         f.replace(QLatin1String("yy"), QLatin1String("yyyy"));
     return f;
 }
 
-QString longTimeFormat()
+QString longTimeFormat(const QLocale& locale)
 {
-    QString f = effective().timeFormat(QLocale::LongFormat);
+    QString f = locale.timeFormat(QLocale::LongFormat);
     f.remove(QLatin1Char('t'));
     return f.trimmed();
+}
+
+QString shortDateFormat()
+{
+    return shortDateFormat(effective());
+}
+
+QString longTimeFormat()
+{
+    return longTimeFormat(effective());
 }
 
 QString formatShortDate(const QDate& date)
@@ -55,9 +71,15 @@ QString formatLongTime(const QTime& time)
     return effective().toString(time, longTimeFormat());
 }
 
+QString formatDateTime(const QDateTime& moment, const QLocale& locale)
+{
+    return locale.toString(moment.date(), shortDateFormat(locale)) + QLatin1Char(' ')
+        + locale.toString(moment.time(), longTimeFormat(locale));
+}
+
 QString formatDateTime(const QDateTime& moment)
 {
-    return formatShortDate(moment.date()) + QLatin1Char(' ') + formatLongTime(moment.time());
+    return formatDateTime(moment, effective());
 }
 
 QString formatDateTimeCompact(const QDateTime& moment)
@@ -69,12 +91,16 @@ QString formatDateTimeCompact(const QDateTime& moment)
 
 std::optional<QDateTime> parseDateTime(const QString& text)
 {
+    return parseDateTime(text, effective());
+}
+
+std::optional<QDateTime> parseDateTime(const QString& text, const QLocale& l)
+{
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
-    const QLocale l = effective();
-    const QString date = shortDateFormat();
-    const QString time = longTimeFormat();
+    const QString date = shortDateFormat(l);
+    const QString time = longTimeFormat(l);
     QString shortTime = time;
     shortTime.remove(QLatin1String(":ss"));
     for (const QString& fmt : {date + QLatin1Char(' ') + time, date + QLatin1Char(' ') + shortTime}) {

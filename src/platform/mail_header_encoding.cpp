@@ -114,6 +114,15 @@ QByteArray parameter(const char* name, QStringView value)
     return QByteArray(name) + "*=UTF-8''" + v.toUtf8().toPercentEncoding("!#$&+^`{}|~");
 }
 
+QByteArray encodedWordParameter(const char* name, QStringView value)
+{
+    const QString v = singleLine(value);
+    if (isPrintableAscii(v))
+        return parameter(name, v);
+    // A part's header line is written whole: the words stay on it.
+    return QByteArray(name) + "=\"" + encodedWords(v).replace("\r\n ", " ") + '"';
+}
+
 QByteArray dateValue(const QDateTime& moment)
 {
     static const char* const days[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};

@@ -36,6 +36,12 @@ QByteArray mailbox(const QString& name, const QByteArray& address);
 // name*=UTF-8''percent-encoded.
 QByteArray parameter(const char* name, QStringView value);
 
+// A file name parameter for mail programs that read no RFC 2231:
+// name="value" for printable ASCII, otherwise name="=?UTF-8?B?...?= ..."
+// (RFC 2047 encoded words on one line), as mainstream mail programs write it
+// beside the RFC 2231 form.
+QByteArray encodedWordParameter(const char* name, QStringView value);
+
 // "Wed, 16 Dec 2026 11:23:54 +0100", English names whatever the locale.
 QByteArray dateValue(const QDateTime& moment);
 

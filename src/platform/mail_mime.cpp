@@ -93,7 +93,9 @@ void addAttachment(curl_mime* mime, const MailAttachment& file)
     // curl would write the name into the headers unencoded; we write them.
     check(curl_mime_filename(part, nullptr), what);
     const QByteArray type = QMimeDatabase().mimeTypeForFile(file.storedPathName).name().toLatin1();
-    check(curl_mime_type(part, (type + "; " + parameter("name", file.fileName)).constData()), what);
+    // The name in both forms: RFC 2047 words for the mail programs that read
+    // only the type's name, RFC 2231 in the disposition for the others.
+    check(curl_mime_type(part, (type + "; " + encodedWordParameter("name", file.fileName)).constData()), what);
     check(curl_mime_encoder(part, "base64"), what);
     CurlSlist headers;
     append(headers, "Content-Disposition: attachment; " + parameter("filename", file.fileName));

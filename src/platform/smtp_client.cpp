@@ -1,7 +1,9 @@
 #include "platform/smtp_client.h"
 
+#include "platform/mail_header_encoding.h"
 #include "platform/mail_message.h"
 #include "platform/mail_mime.h"
+#include "platform/shutdown.h"
 #include "platform/smtp_security.h"
 
 #include <QFile>
@@ -9,6 +11,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <mutex>
 #include <poll.h>
 
@@ -27,6 +30,85 @@ QByteArray greetingName()
     const QByteArray name = smtpsecurity::urlHost(QSysInfo::machineHostName());
     return name.isEmpty() || name.startsWith('[') ? QByteArray("localhost") : name;
 }
+
+// The server's last refusal, a complete reply with a 4xx or 5xx code ("550
+// 5.1.1 Mailbox unavailable"; the lines of a multi-line reply joined by
+// blanks), from the lines curl reads. Not simply the last reply: after a
+// refusal curl says QUIT, and "221 Bye" explains nothing.
+class ServerReply {
+public:
+    void clear()
+    {
+        m_pending.clear();
+        m_text.clear();
+        m_refusal.clear();
+    }
+
+    void read(QByteArrayView bytes)
+    {
+        m_pending += bytes;
+        qsizetype end;
+        while ((end = m_pending.indexOf('\n')) >= 0) {
+            const QByteArray line = m_pending.left(end).trimmed();
+            m_pending.remove(0, end + 1);
+            take(line);
+        }
+        if (m_pending.size() > kMaxBytes) // no line end from this server
+            m_pending.clear();
+    }
+
+    QByteArray refusal() const { return m_refusal; }
+
+private:
+    static constexpr qsizetype kMaxBytes = 4096;
+
+    void take(const QByteArray& line)
+    {
+        if (line.size() < 3)
+            return;
+        // "250-..." continues the reply, "250 ..." or "250" ends it.
+        const QByteArray text = line.mid(4).trimmed();
+        if (m_text.size() < kMaxBytes && !text.isEmpty())
+            m_text += (m_text.isEmpty() ? QByteArray() : QByteArray(" ")) + text;
+        if (line.size() > 3 && line[3] == '-')
+            return;
+        if (line[0] == '4' || line[0] == '5')
+            m_refusal = line.left(3) + (m_text.isEmpty() ? QByteArray() : ' ' + m_text);
+        m_text.clear();
+    }
+
+    QByteArray m_pending;
+    QByteArray m_text;
+    QByteArray m_refusal;
+};
+
+int readServerReply(CURL*, curl_infotype type, char* data, size_t size, void* reply)
+{
+    // Only what the server says: what we send holds the login.
+    if (type == CURLINFO_HEADER_IN)
+        static_cast<ServerReply*>(reply)->read(QByteArrayView(data, qsizetype(size)));
+    return 0;
+}
+
+// curl's "RCPT failed: 550" with the text the server gave with its code.
+QString withServerText(const QString& detail, const QByteArray& reply)
+{
+    if (reply.size() < 3)
+        return detail;
+    constexpr qsizetype kMaxShown = 300;
+    const QString code = QString::fromLatin1(reply.left(3));
+    const QString text = mailheader::singleLine(QString::fromUtf8(reply.mid(4))).trimmed().left(kMaxShown);
+    if (text.isEmpty() || detail.contains(text))
+        return detail;
+    if (detail.endsWith(code))
+        return detail + QLatin1Char(' ') + text;
+    return detail + QStringLiteral(" (%1 %2)").arg(code, text);
+}
+
+// How long a transfer under way may still take once the program is told to
+// end: a server that answers finishes the mail in hand, one that hangs does
+// not keep the program alive for the whole reply time-out.
+constexpr std::chrono::seconds kEndingGrace{3};
 
 } // namespace
 
@@ -48,6 +130,20 @@ struct SmtpClient::Session {
     const char* defaultCaFile = nullptr; // the system store curl was built with
     const char* defaultCaPath = nullptr;
     bool used = false; // a transfer ran, so a connection may be cached
+    ServerReply reply; // of the transfer under way
+    std::chrono::steady_clock::time_point endingSeen{}; // when a transfer first saw the end coming
+
+    // curl's progress callback, called at least once a second during a transfer.
+    static int giveUpWhenEnding(void* session, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    {
+        if (!shutdownRequested())
+            return 0;
+        auto& seen = static_cast<Session*>(session)->endingSeen;
+        const auto now = std::chrono::steady_clock::now();
+        if (seen == std::chrono::steady_clock::time_point{})
+            seen = now;
+        return now - seen > kEndingGrace ? 1 : 0;
+    }
 };
 
 SmtpClient::SmtpClient() = default;
@@ -118,7 +214,15 @@ void SmtpClient::configure()
     curl_easy_setopt(c, CURLOPT_USERNAME, logIn ? username.toUtf8().constData() : nullptr);
     curl_easy_setopt(c, CURLOPT_PASSWORD, logIn ? password.toUtf8().constData() : nullptr);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discardReply);
+    // The server's replies reach us only through the debug hook.
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, readServerReply);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &m_session->reply);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Session::giveUpWhenEnding);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, m_session.get());
     m_session->error[0] = '\0';
+    m_session->reply.clear();
 }
 
 void SmtpClient::connect()
@@ -134,38 +238,54 @@ void SmtpClient::send(const MailMessage& message)
 void SmtpClient::transfer(const QString& action, const MailMessage* message)
 {
     try {
-        configure();
-        CURL* c = m_session->curl;
-        ComposedMail mail;
-        if (message) {
-            mail = composeMail(c, *message);
-            curl_easy_setopt(c, CURLOPT_MAIL_FROM, mail.envelopeFrom.constData());
-            curl_easy_setopt(c, CURLOPT_MAIL_RCPT, mail.recipients.get());
-            curl_easy_setopt(c, CURLOPT_HTTPHEADER, mail.headers.get());
-            curl_easy_setopt(c, CURLOPT_MIMEPOST, mail.mime.get());
-        } else {
-            // NOOP after greeting, EHLO, STARTTLS and login; the connection
-            // then stays in the handle's cache for the sends.
-            curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "NOOP");
-        }
-        const CURLcode code = curl_easy_perform(c);
-        m_session->used = true;
-        // The lists and the MIME tree die with this call; the handle must not keep them.
-        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, nullptr);
-        curl_easy_setopt(c, CURLOPT_MIMEPOST, nullptr);
-        curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
-        curl_easy_setopt(c, CURLOPT_MAIL_RCPT, nullptr);
-        curl_easy_setopt(c, CURLOPT_MAIL_FROM, nullptr);
-        if (code != CURLE_OK) {
-            QString detail = QString::fromUtf8(m_session->error).trimmed();
-            if (detail.isEmpty())
-                detail = QString::fromUtf8(curl_easy_strerror(code));
-            throw SmtpError(QStringLiteral("%1 %2:%3 failed: %4").arg(action, host).arg(port).arg(detail));
-        }
+        perform(action, message);
+    } catch (const SmtpLoginError& e) {
+        disconnect();
+        throw SmtpLoginError(smtpsecurity::redacted(e.message(), password));
     } catch (const SmtpError& e) {
         disconnect();
         throw SmtpError(smtpsecurity::redacted(e.message(), password));
     }
+}
+
+void SmtpClient::perform(const QString& action, const MailMessage* message)
+{
+    configure();
+    CURL* c = m_session->curl;
+    ComposedMail mail;
+    if (message) {
+        mail = composeMail(c, *message);
+        curl_easy_setopt(c, CURLOPT_MAIL_FROM, mail.envelopeFrom.constData());
+        curl_easy_setopt(c, CURLOPT_MAIL_RCPT, mail.recipients.get());
+        curl_easy_setopt(c, CURLOPT_HTTPHEADER, mail.headers.get());
+        curl_easy_setopt(c, CURLOPT_MIMEPOST, mail.mime.get());
+    } else {
+        // NOOP after greeting, EHLO, STARTTLS and login; the connection
+        // then stays in the handle's cache for the sends.
+        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "NOOP");
+    }
+    const CURLcode code = curl_easy_perform(c);
+    m_session->used = true;
+    // The lists and the MIME tree die with this call; the handle must not keep them.
+    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, nullptr);
+    curl_easy_setopt(c, CURLOPT_MIMEPOST, nullptr);
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, nullptr);
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, nullptr);
+    if (code == CURLE_OK)
+        return;
+    QString detail = QString::fromUtf8(m_session->error).trimmed();
+    if (detail.isEmpty())
+        detail = QString::fromUtf8(curl_easy_strerror(code));
+    const QByteArray reply = m_session->reply.refusal();
+    const QString text = QStringLiteral("%1 %2:%3 failed: %4")
+                             .arg(action, host)
+                             .arg(port)
+                             .arg(withServerText(detail, reply));
+    // 530: the server wants a login first, which every mail of the run lacks alike.
+    if (code == CURLE_LOGIN_DENIED || reply.startsWith("530"))
+        throw SmtpLoginError(text);
+    throw SmtpError(text);
 }
 
 void SmtpClient::disconnect() noexcept

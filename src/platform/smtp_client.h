@@ -8,7 +8,10 @@
 // other than loopback. Certificates are checked against the system store and
 // caFile. The password appears in no error text.
 //
-// Errors are thrown as SmtpError; the connection is closed by then.
+// Errors are thrown as SmtpError; the connection is closed by then. Where
+// the server refused a command, its error names the server's reply, code and
+// text ("RCPT failed: 550 5.1.1 Mailbox unavailable"). A refused login is an
+// SmtpLoginError: it fails every mail of the account alike.
 #include "platform/errors.h"
 
 #include <QString>
@@ -22,6 +25,13 @@ class MailMessage;
 class SmtpError : public AppError {
 public:
     using AppError::AppError;
+};
+
+// The server refused the login (535 and the other replies to AUTH that are
+// not a success), or wants one it did not get (530).
+class SmtpLoginError : public SmtpError {
+public:
+    using SmtpError::SmtpError;
 };
 
 enum class SmtpAuth {
@@ -60,6 +70,7 @@ private:
     Session& session();
     void configure();
     void transfer(const QString& action, const MailMessage* message);
+    void perform(const QString& action, const MailMessage* message);
 
     std::unique_ptr<Session> m_session;
 };

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace mailing;
@@ -32,14 +33,18 @@ class TestCommandLineMailing : public QObject {
     QString m_common;
     QTemporaryDir m_dir;
 
-    Result runClient(const QStringList& arguments)
+    // locale: LC_ALL for the run; empty for none at all, as under cron.
+    Result runClient(const QStringList& arguments, const QString& locale = QStringLiteral("de_DE.UTF-8"))
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8"));
+        for (const char* name : {"LC_ALL", "LC_TIME", "LC_MESSAGES", "LANG", "LANGUAGE"})
+            env.remove(QLatin1String(name));
+        if (!locale.isEmpty())
+            env.insert(QStringLiteral("LC_ALL"), locale);
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(KTX_BINARY_DIR "/src/ktxclient"),
                 QStringList{QStringLiteral("--user-dir"), m_user, QStringLiteral("--common-dir"), m_common} + arguments);
@@ -49,14 +54,15 @@ class TestCommandLineMailing : public QObject {
                 QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError())};
     }
 
-    void storeAccount(const SmtpTestServer& server, const QString& port = {}, const QString& password = "secret")
+    void storeAccount(const SmtpTestServer& server, const QString& port = {}, const QString& password = "secret",
+                      int language = 0)
     {
         MailSettings s;
         s.host = QStringLiteral("127.0.0.1");
         s.port = port.isEmpty() ? QString::number(server.port()) : port;
         s.user = QStringLiteral("buero@example.com");
         s.password = password;
-        s.language = 0;
+        s.language = language;
         QDir().mkpath(m_common + QStringLiteral("amdata"));
         SaveMailSettings(s, m_common + QStringLiteral("amdata/duvoruza.ini"));
     }
@@ -84,6 +90,8 @@ private slots:
         QTest::newRow("list missing") << "missing list" << 2 << " Empfängerliste nicht gefunden!";
         QTest::newRow("port abc") << "port abc" << 2 << "'abc' is not a valid integer value";
         QTest::newRow("no password") << "no password" << 2 << "Bitte zunächst alle Accountdaten ausfüllen!";
+        QTest::newRow("wrong password") << "wrong password" << 2
+                                        << "error: Der Mailserver hat die Anmeldung abgelehnt.";
         QTest::newRow("no settings") << "no settings" << 2 << "Bitte zunächst alle Accountdaten ausfüllen!";
         QTest::newRow("unknown argument") << "argument" << 2 << "usage: ktxclient";
     }
@@ -95,6 +103,10 @@ private slots:
         QFETCH(QString, message);
         SmtpServerOptions options;
         options.reject = {QStringLiteral("gone@example.org")};
+        if (trouble == QLatin1String("wrong password")) {
+            options.user = QStringLiteral("buero@example.com");
+            options.password = QStringLiteral("right"); // and "secret" stored
+        }
         SmtpTestServer server(options);
         QVERIFY2(server.isReady(), qPrintable(server.error()));
         if (trouble != QLatin1String("no settings"))
@@ -127,6 +139,7 @@ private slots:
 
         if (exitCode == 2) {
             QCOMPARE(server.messages().size(), 0);
+            QVERIFY(server.loginAttempts() <= 1);
             if (trouble != QLatin1String("missing list"))
                 QCOMPARE(testing::readBytes(list), rows);
             return;
@@ -140,6 +153,39 @@ private slots:
         QCOMPARE(server.messages().size(), exitCode == 0 ? 2 : 1);
         if (exitCode == 1)
             QCOMPARE(ParseRecipientRow(lines[2]).sent, QStringLiteral(" Mailadresse fehlt oder ungültig!"));
+    }
+
+    // The send times in the list take the format of the program's language,
+    // also from a cron job that has no locale: the same as the window writes.
+    void markersInTheProgramLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("pattern");
+        const QString german = QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d$");
+        const QString english = QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{4} \\d{1,2}:\\d\\d:\\d\\d [AP]M$");
+        QTest::newRow("German, no locale") << "" << 0 << german;
+        QTest::newRow("German, US locale") << "en_US.UTF-8" << 0 << german;
+        QTest::newRow("English, German locale") << "de_DE.UTF-8" << 1 << english;
+    }
+
+    void markersInTheProgramLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, language);
+        QFETCH(QString, pattern);
+        SmtpTestServer server;
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        storeAccount(server, {}, QStringLiteral("secret"), language);
+        const QString text = m_user + QStringLiteral("brief.txt");
+        testing::writeBytes(text, "Hallo\r\n");
+        const QString list = m_user + QStringLiteral("liste.csv");
+        testing::writeBytes(list, "Berg;Anna;anna@example.org;Hallo;" + text.toUtf8() + "; ; \r\n");
+
+        const Result r = runClient({QStringLiteral("--send-mailing"), list}, locale);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+        const QString marker = ParseRecipientRow(ReadRecipientList(list).lines[0]).sent;
+        QVERIFY2(QRegularExpression(pattern).match(marker).hasMatch(), qPrintable(marker));
     }
 };
 

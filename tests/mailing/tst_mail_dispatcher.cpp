@@ -4,6 +4,7 @@
 #include "test_env.h"
 
 #include "mailing/mail_dispatcher.h"
+#include "mailing/mail_texts.h"
 #include "mailing/message_text.h"
 #include "mailing/recipient_list.h"
 #include "platform/date_format.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -315,7 +317,6 @@ private slots:
         QTest::addColumn<int>("delivered");
         QTest::addColumn<int>("connections");
         QTest::newRow("refused recipient") << "refused" << 2 << 2;
-        QTest::newRow("wrong password") << "password" << 0 << 3;
         QTest::newRow("closed port") << "closed" << 0 << 0;
         QTest::newRow("bad host name") << "host" << 0 << 0;
     }
@@ -327,11 +328,6 @@ private slots:
         QFETCH(int, connections);
         SmtpServerOptions options;
         options.reject = {QStringLiteral("gone@example.org")};
-        if (failure == QLatin1String("password")) {
-            options.user = QStringLiteral("buero@example.com");
-            options.password = QStringLiteral("right");
-            options.starttls = true;
-        }
         SmtpTestServer server(options);
         QVERIFY2(server.isReady(), qPrintable(server.error()));
         trustTestCertificate();
@@ -357,6 +353,9 @@ private slots:
         for (const testing::Asked& a : run.dialogs.asked()) {
             QVERIFY2(a.text.startsWith(kMailError + QLatin1Char('\n')), qPrintable(a.text));
             QVERIFY2(!a.text.contains(secret), qPrintable(a.text));
+            // The server's own reply beside its code.
+            if (failure == QLatin1String("refused"))
+                QVERIFY2(a.text.contains(QLatin1String("RCPT failed: 550 5.1.1 Mailbox unavailable")), qPrintable(a.text));
         }
         const QStringList lines = listLines(list);
         QString expected;
@@ -378,6 +377,148 @@ private slots:
             QCOMPARE(server.messages().size(), delivered);
             QCOMPARE(server.connectionCount(), connections);
         }
+    }
+
+    // A refused login ends the run at once: one login attempt, not one per
+    // row, one box that says so, and the rows done before keep their markers.
+    void refusedLoginEndsTheRun_data()
+    {
+        QTest::addColumn<int>("loginsAccepted"); // by the server, before it refuses every login
+        QTest::addColumn<int>("language");
+        QTest::newRow("wrong password") << 0 << 0;
+        QTest::newRow("wrong password, English") << 0 << 1;
+        // Row 2 is refused, which closes the connection; the new login for
+        // row 3 is refused (a provider that locked the account).
+        QTest::newRow("refused at the second login") << 1 << 0;
+    }
+
+    void refusedLoginEndsTheRun()
+    {
+        QFETCH(int, loginsAccepted);
+        QFETCH(int, language);
+        SmtpServerOptions options;
+        options.user = QStringLiteral("buero@example.com");
+        options.password = QStringLiteral("right");
+        options.starttls = true;
+        options.loginsAccepted = loginsAccepted;
+        options.reject = {QStringLiteral("gone@example.org")};
+        SmtpTestServer server(options);
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        trustTestCertificate();
+        const QString text = letter(QStringLiteral("t.txt"), "x\r\n");
+        const QByteArray rows =
+            rowsTo({"a@example.org", "gone@example.org", "b@example.org", "c@example.org", "d@example.org"}, text);
+        const QString list = writeFile(QStringLiteral("list.csv"), rows);
+        Run run(server, list);
+        run.d.UnattendedMode = true; // the boxes appear all the same
+        run.d.Language = language;
+        const bool wrongPassword = loginsAccepted == 0;
+        const QString secret = wrongPassword ? QStringLiteral("Wr0ng-S3cret") : options.password;
+        run.d.fields().MaskEdit = secret;
+        if (!wrongPassword)
+            run.dialogs.expectMessageContaining(MsgKind::Error, kMailError); // row 2
+        const QString refused = language == 0
+            ? QStringLiteral("Der Mailserver hat die Anmeldung abgelehnt. Bitte prüfen Sie Mailadresse und "
+                             "Passwort! Das Mailing wurde beendet, damit das Konto nicht gesperrt wird.\n")
+            : QStringLiteral("The mail server refused the login. Please check the mail address and the "
+                             "password! The mailing was stopped so that the account is not locked.\n");
+        run.dialogs.expectMessageContaining(MsgKind::Error, refused);
+        run.d.StartMailing();
+        run.dialogs.verify();
+
+        const QString box = run.dialogs.asked().last().text;
+        QVERIFY2(box.contains(QLatin1String("535 5.7.8 Authentication credentials invalid")), qPrintable(box));
+        QVERIFY2(!box.contains(secret), qPrintable(box));
+        QCOMPARE(server.loginAttempts(), wrongPassword ? 1 : 2);
+        QCOMPARE(server.messages().size(), wrongPassword ? 0 : 1);
+        QVERIFY(run.d.lastRun().loginRefused);
+        QVERIFY(!run.d.IsRunning());
+        QVERIFY(!run.d.IdSMTP.connected());
+        QCOMPARE(run.d.fields().PanelMessage.text, mailTexts(language).mailingAborted);
+        QCOMPARE(run.d.fields().PanelMessage.colour, PanelColour::Maroon);
+        if (wrongPassword) {
+            QCOMPARE(testing::readBytes(list), rows); // nothing done, nothing written
+            return;
+        }
+        // Rows 1 and 2 as done; the row of the refused login and those
+        // after it as they were, for the next run.
+        const QStringList lines = listLines(list);
+        const QStringList original = QString::fromUtf8(rows).split(QStringLiteral("\r\n"));
+        QVERIFY(isTimestamp(ParseRecipientRow(lines[0]).sent));
+        QCOMPARE(ParseRecipientRow(lines[1]).sent, kInvalid);
+        for (int i = 2; i < 5; ++i)
+            QCOMPARE(lines[i], original[i]);
+    }
+
+    // A row whose message file is no text (a PDF named by mistake) or too
+    // large fails with a marker that says so; the run goes on.
+    void unusableMessageFileFailsItsRow()
+    {
+        SmtpTestServer server;
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        const QString text = letter(QStringLiteral("t.txt"), "Hallo $Name\r\n");
+        const QString pdf = writeFile(QStringLiteral("Preise.pdf"), QByteArray("%PDF-1.4\n\x00\x01\x02 stream", 20));
+        const QString huge = dataPath(QStringLiteral("huge.txt"));
+        {
+            QFile f(huge);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(kMaxMessageTextBytes + 1)); // sparse: takes no room
+        }
+        const QString list = writeFile(QStringLiteral("list.csv"),
+                                       "A;V;a@example.org;S;" + text.toUtf8() + "; ; \r\n"
+                                       "B;V;b@example.org;S;" + pdf.toUtf8() + "; ; \r\n"
+                                       "C;V;c@example.org;S;" + huge.toUtf8() + "; ; \r\n"
+                                       "D;V;d@example.org;S;" + text.toUtf8() + "; ; \r\n");
+        Run run(server, list);
+        run.d.UnattendedMode = true;
+        run.d.StartMailing();
+
+        const QStringList lines = listLines(list);
+        QVERIFY(isTimestamp(ParseRecipientRow(lines[0]).sent));
+        const QString notText = QStringLiteral(" Mitteilungsdatei ist keine Textdatei!");
+        QCOMPARE(ParseRecipientRow(lines[1]).sent, notText);
+        QCOMPARE(ParseRecipientRow(lines[2]).sent, notText + QStringLiteral(" Mitteilungsdatei zu groß (über 10 MB)!"));
+        QVERIFY(isTimestamp(ParseRecipientRow(lines[3]).sent));
+        QCOMPARE(run.d.lastRun().failed, 2);
+        QCOMPARE(run.d.fields().PanelMessage.text, QStringLiteral("2 Mail(s) versendet."));
+        const auto stored = server.messages();
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored[1].rcptTos, QStringList{QStringLiteral("d@example.org")});
+        QCOMPARE(ParsedMail(stored[1].file).leaves()[0]["text"].toString(), QStringLiteral("Hallo D\n"));
+    }
+
+    // Send times go into the list in the format of the program's language,
+    // whatever locale the caller has.
+    void markerDateFormatFollowsTheLanguage_data()
+    {
+        QTest::addColumn<QString>("callerLocale");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("pattern");
+        const QString german = QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d$");
+        const QString english = QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{4} \\d{1,2}:\\d\\d:\\d\\d [AP]M$");
+        QTest::newRow("German, caller US") << "en_US" << 0 << german;
+        QTest::newRow("German, caller C") << "C" << 0 << german;
+        QTest::newRow("English, caller German") << "de_DE" << 1 << english;
+    }
+
+    void markerDateFormatFollowsTheLanguage()
+    {
+        QFETCH(QString, callerLocale);
+        QFETCH(int, language);
+        QFETCH(QString, pattern);
+        SmtpTestServer server;
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        const QString list = writeFile(QStringLiteral("list.csv"),
+                                       rowsTo({"a@example.org"}, letter(QStringLiteral("t.txt"), "x\r\n")));
+        Run run(server, list);
+        run.d.UnattendedMode = true;
+        run.d.Language = language;
+        platform::datefmt::setLocale(QLocale(callerLocale));
+        run.d.StartMailing();
+        platform::datefmt::setLocale(QLocale(QLocale::German, QLocale::Germany));
+
+        const QString marker = ParseRecipientRow(listLines(list)[0]).sent;
+        QVERIFY2(QRegularExpression(pattern).match(marker).hasMatch(), qPrintable(marker));
     }
 
     void starttlsWithLogin()

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 using namespace platform;
 using testing::ParsedMail;
@@ -154,6 +155,8 @@ private slots:
         QTest::newRow("large binary") << "archive.zip" << random;
         QTest::newRow("empty") << "empty.dat" << QByteArray();
         QTest::newRow("umlaut name") << "Preisliste März 2024.pdf" << QByteArray("%PDF-1.4 \xff\x00", 11);
+        QTest::newRow("long non-ASCII name") << QStringLiteral("Übersicht für Ärzte – ").repeated(8) + "€.pdf"
+                                             << QByteArray("x");
         QTest::newRow("quote in name") << "say \"hi\" \\ there.txt" << QByteArray("hi");
     }
 
@@ -182,6 +185,16 @@ private slots:
         QCOMPARE(parts[0]["text"].toString(), m.body.join(QLatin1Char('\n')) + QLatin1Char('\n'));
         QCOMPARE(parts[1]["disposition"].toString(), QStringLiteral("attachment"));
         QCOMPARE(parts[1]["filename"].toString(), fileName);
+        // Beside the disposition's RFC 2231 name, the type's name in a form
+        // that every mail program reads: plain, or RFC 2047 words.
+        QCOMPARE(parts[1]["name"].toString(), fileName);
+        const QString type = testing::rawPartHeader(parts[1], QStringLiteral("Content-Type"));
+        const QString disposition = testing::rawPartHeader(parts[1], QStringLiteral("Content-Disposition"));
+        const bool ascii = QRegularExpression(QStringLiteral("^[ -~]*$")).match(fileName).hasMatch();
+        QVERIFY2(type.contains(ascii ? QStringLiteral("; name=\"") : QStringLiteral("; name=\"=?UTF-8?B?")),
+                 qPrintable(type));
+        QVERIFY2(disposition.contains(ascii ? QStringLiteral("filename=\"") : QStringLiteral("filename*=UTF-8''")),
+                 qPrintable(disposition));
         QCOMPARE(parts[1]["transfer_encoding"].toString(), QStringLiteral("base64"));
         QCOMPARE(parts[1]["size"].toInt(), bytes.size());
         QCOMPARE(parts[1]["sha256"].toString(), sha256(bytes));
@@ -287,7 +300,8 @@ private slots:
         const QString error = smtpErrorOf([&] {
             client.send(textMail(QStringLiteral("x"), QStringLiteral("ok@example.org, gone@example.org")));
         });
-        QVERIFY2(error.contains(QLatin1String("550")), qPrintable(error));
+        // The server's own words beside its code.
+        QVERIFY2(error.contains(QLatin1String("RCPT failed: 550 5.1.1 Mailbox unavailable")), qPrintable(error));
         QVERIFY2(error.contains(QString::number(server.port())), qPrintable(error));
         QVERIFY(!client.connected());
         client.send(textMail(QStringLiteral("again")));
@@ -368,8 +382,20 @@ private slots:
         QCOMPARE(stored[0].authUser, options.user);
     }
 
-    void wrongPasswordFails()
+    // A refused login is an error of its own kind, which a run ends on:
+    // 535 to the login, or 530 to a mail sent without one.
+    void refusedLogin_data()
     {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("wrong password") << "Wr0ng-Secret" << "535 5.7.8 Authentication credentials invalid";
+        QTest::newRow("no login") << "" << "530 5.7.0 Authentication required";
+    }
+
+    void refusedLogin()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, reply);
         SmtpServerOptions options;
         options.user = QStringLiteral("mailer");
         options.password = QStringLiteral("right");
@@ -379,12 +405,21 @@ private slots:
 
         SmtpClient client;
         pointAt(client, server);
-        logInAs(client, options.user, QStringLiteral("Wr0ng-Secret"));
+        logInAs(client, options.user, password);
         client.caFile = testing::testCertificate().certFile;
-        for (const QString& error : {smtpErrorOf([&] { client.connect(); }),
-                                     smtpErrorOf([&] { client.send(textMail()); })}) {
-            QVERIFY2(error.contains(QLatin1String("Login denied")), qPrintable(error));
-            QVERIFY2(!error.contains(client.password), qPrintable(error));
+        for (const bool connectFirst : {true, false}) {
+            if (connectFirst && password.isEmpty())
+                continue; // connecting alone asks for nothing that needs a login
+            QString error;
+            try {
+                connectFirst ? client.connect() : client.send(textMail());
+                QFAIL("no error");
+            } catch (const SmtpLoginError& e) {
+                error = e.message();
+            }
+            QVERIFY2(error.contains(reply), qPrintable(error));
+            if (!password.isEmpty())
+                QVERIFY2(!error.contains(password), qPrintable(error));
             QVERIFY(!client.connected());
         }
         QCOMPARE(server.messages().size(), 0);

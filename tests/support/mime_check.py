@@ -4,8 +4,10 @@ Run with /usr/bin/python3:  mime_check.py FILE.eml
 Output:
   headers      [[name, decoded value], ...] in message order
   tree         {content_type, charset, transfer_encoding, disposition,
-                filename, defects (parser complaints), text (text parts, line ends as \\n),
-                sha256 and size (non-multipart parts), parts (children)}
+                filename, name (the type's name parameter, decoded), raw_headers
+                ([[name, value as written], ...]), defects (parser complaints),
+                text (text parts, line ends as \\n), sha256 and size
+                (non-multipart parts), parts (children)}
 """
 import email
 import email.policy
@@ -21,6 +23,8 @@ def describe(part):
         "transfer_encoding": part.get("Content-Transfer-Encoding"),
         "disposition": part.get_content_disposition(),
         "filename": part.get_filename(),
+        "name": part.get_param("name"),
+        "raw_headers": [[k, v] for k, v in part.raw_items()],
         "defects": [type(d).__name__ for d in part.defects],
     }
     if part.is_multipart():

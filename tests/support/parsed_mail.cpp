@@ -76,4 +76,12 @@ QStringList ParsedMail::defects() const
     return defects;
 }
 
+QString rawPartHeader(const QJsonObject& part, const QString& name)
+{
+    for (const QJsonValue& h : part.value(QStringLiteral("raw_headers")).toArray())
+        if (h.toArray().at(0).toString().compare(name, Qt::CaseInsensitive) == 0)
+            return h.toArray().at(1).toString().remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    return {};
+}
+
 } // namespace testing

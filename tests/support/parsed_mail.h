@@ -27,4 +27,8 @@ private:
     QJsonObject m_json;
 };
 
+// A header of one part (tree() or leaves()) as written, folding removed;
+// empty when the part has none.
+QString rawPartHeader(const QJsonObject& part, const QString& name);
+
 } // namespace testing

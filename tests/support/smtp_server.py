@@ -7,6 +7,7 @@ terminated. Into --dir it writes:
   messages.jsonl    one line per message: file, mail_from, rcpt_tos,
                     connection, tls, auth_user
   connections.log   one line per TCP connection (STARTTLS does not count)
+  logins.log        one line per login attempt: "ok" or "refused"
 """
 import argparse
 import asyncio
@@ -72,11 +73,17 @@ class CountingSMTP(SMTP):
                 self.session.peer)
 
 
-def make_authenticator(user, password):
+def make_authenticator(folder, user, password, logins_accepted):
+    accepted = [0]
+
     def authenticate(server, session, envelope, mechanism, auth_data):
         ok = (isinstance(auth_data, LoginPassword)
               and auth_data.login == user.encode()
-              and auth_data.password == password.encode())
+              and auth_data.password == password.encode()
+              and (logins_accepted < 0 or accepted[0] < logins_accepted))
+        accepted[0] += ok
+        with open(os.path.join(folder, "logins.log"), "a") as f:
+            f.write("ok\n" if ok else "refused\n")
         return AuthResult(success=ok, handled=False, auth_data=auth_data)
     return authenticate
 
@@ -96,6 +103,9 @@ def main():
                    help="port to listen on (0: one the system picks)")
     p.add_argument("--reject", action="append", default=[],
                    help="recipient refused with 550 (repeatable)")
+    p.add_argument("--logins-accepted", type=int, default=-1,
+                   help="refuse every login after this many good ones "
+                        "(an account the provider locked); -1: no limit")
     a = p.parse_args()
 
     recorder = Recorder(a.dir, a.reject)
@@ -108,7 +118,8 @@ def main():
     if a.user is not None:
         offered = set(a.mechanisms.split(","))
         kwargs.update(
-            authenticator=make_authenticator(a.user, a.password or ""),
+            authenticator=make_authenticator(a.dir, a.user, a.password or "",
+                                             a.logins_accepted),
             auth_required=True,
             # AUTH before TLS only where no TLS is offered at all
             auth_require_tls=bool(context) and not a.implicit_tls,

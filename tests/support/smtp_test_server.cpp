@@ -63,6 +63,8 @@ SmtpTestServer::SmtpTestServer(const SmtpServerOptions& options)
         args << QStringLiteral("--port") << QString::number(options.port);
     for (const QString& r : options.reject)
         args << QStringLiteral("--reject") << r;
+    if (options.loginsAccepted >= 0)
+        args << QStringLiteral("--logins-accepted") << QString::number(options.loginsAccepted);
 
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(python, args);
@@ -100,6 +102,11 @@ void SmtpTestServer::stop()
 int SmtpTestServer::connectionCount() const
 {
     return int(fileLines(m_dir.filePath(QStringLiteral("connections.log"))).size());
+}
+
+int SmtpTestServer::loginAttempts() const
+{
+    return int(fileLines(m_dir.filePath(QStringLiteral("logins.log"))).size());
 }
 
 QList<StoredMail> SmtpTestServer::messages() const

@@ -18,6 +18,7 @@ struct SmtpServerOptions {
     bool starttls = false;    // offers STARTTLS with testCertificate(); AUTH only after it
     bool implicitTls = false; // TLS from the first byte with testCertificate()
     QStringList reject;       // recipients refused with 550
+    int loginsAccepted = -1;  // every login after this many good ones is refused; -1 no limit
     quint16 port = 0;         // 0: a free port the system picks
 };
 
@@ -51,6 +52,7 @@ public:
     quint16 port() const { return m_port; }
 
     int connectionCount() const;
+    int loginAttempts() const; // good and refused
     QList<StoredMail> messages() const;
     void stop(); // waits until the server has exited
 

@@ -14,6 +14,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -28,10 +29,14 @@ class QToolButton;
 namespace mailing {
 class TFormNewMail;
 }
+namespace settings {
+class TFormConfig;
+}
 
 namespace app {
 
 class StatusPanels;
+class TAboutBox;
 
 class TFormKunde : public QMainWindow {
     Q_OBJECT
@@ -68,6 +73,8 @@ public:
 
     // ---- The other windows, created once by the entry point --------------
     mailing::TFormNewMail* FormNewMail = nullptr;
+    settings::TFormConfig* FormConfig = nullptr;
+    TAboutBox* AboutBox = nullptr;
 
     // ---- State of the run -----------------------------------------------
     int Sprache = -1;        // UI language: 0 German, any other English, -1 not known yet
@@ -96,9 +103,14 @@ public:
     void Hilfe1Click(); // help at the main window's context
     void Button12Click();
     void Button10Click(); // the mail window, nothing passed
+    void Button9Click();  // the settings dialog
+    void berKtxClient1Click();       // the about box
+    void NachUpdatessuchen1Click();  // the installer looks for an update
 
     // ---- Customer file and record store (customers/gui) -----------------
-    void LoadCustomerFile();
+    // False when the file could not be read: the window is then read-only
+    // for the rest of the run and has said why.
+    bool LoadCustomerFile();
     void CreateCustomerFile();
     void ShowRecord(const QString& line);
     void ClearRecordControls();
@@ -122,6 +134,11 @@ public:
     void ClearModified();
     QString SuggestCustomerNumber() const;
     bool IsEmailPlausible() const;
+
+    // ---- Mail program and telephone (customers/gui) ---------------------
+    void BitBtn1Click(); // a new message to the shown customer
+    void BtnTelClick();  // dial the telephone number
+    bool DialNumber(const QString& number); // false when no telephone program is set up
 
     // ---- Products -------------------------------------------------------
     void LoadProductCatalogue();
@@ -168,14 +185,28 @@ private:
     void showRecordCount();
     void searchNotFound();
 
+    // The settings dialog's restore replaced the data files: the store and
+    // the catalogue are read again (kunde_windows.cpp).
+    bool askBeforeRestore();
+    void reloadAfterRestore();
+
     // Lock steps.
     void enterReadOnlyMode();
-    void becomeLockHolder();
+    void becomeLockHolder(customers::CustomerStore&& store);
+    // Customer file steps (kunde_records.cpp). readCustomerFile enters the
+    // unreadable state when the file cannot be read.
+    std::optional<customers::CustomerStore> readCustomerFile();
+    void showStore(customers::CustomerStore&& store);
+    void showFileUnreadable();
     void setEditingEnabled(bool enabled);
 
     bool m_started = false;
     bool m_storeLoaded = false; // the store holds the customer file: closing may write it back
     bool m_tookLock = false;    // this copy wrote the lock file: closing releases it
+    // The customer file exists but could not be read: read-only for the rest
+    // of the run, and neither the file, a product file nor the lock is touched.
+    bool m_fileUnreadable = false;
+    QString m_unreadableReason;
     std::array<QString, 3> m_keptSettingsLines; // lines 6 to 8 of the settings file
     QList<QObject*> m_notYetBuilt;               // commands whose windows come later
 };

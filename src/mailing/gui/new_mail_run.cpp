@@ -151,13 +151,22 @@ void TFormNewMail::runScheduledMailing()
     // A test mail under way: the next tick tries again.
     if (m_busy)
         return;
-    // UnattendedMode is on while armed: the run asks nothing.
-    startRun();
+    // The schedule fires once, so it is stored as gone before the first mail
+    // goes out: a crash, a kill or the end of the session during the run,
+    // or a save that fails after it, must not leave it armed to send the
+    // whole list again at the next show.
     disarm();
-    // The schedule fires once. Stored, it would be armed at the next show
-    // and, being due, send the whole mailing again; so it is stored as gone
-    // now, also when the window stays closed until then.
-    platform::guarded([this] { saveSettings(); });
+    try {
+        saveSettings();
+    } catch (const platform::AppError& e) {
+        // Still armed on disk: sending now could send it twice.
+        platform::dialogs().error(Texts.scheduleNotStarted + QLatin1Char('\n') + e.message());
+        return;
+    }
+    // A scheduled run asks nothing.
+    UnattendedMode = true;
+    startRun();
+    UnattendedMode = false;
 }
 
 void TFormNewMail::ToolButton8Click()

@@ -30,6 +30,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace mailing {
 
 namespace {
@@ -189,11 +191,16 @@ void TFormNewMail::done(int result)
 
 void TFormNewMail::FormClose()
 {
+    const bool report = std::exchange(m_reportCloseSave, false);
     // After a failed load the fields are empty, not the operator's: saving
     // them would wipe the stored account unseen.
     if (!m_settingsLoaded)
         return;
-    // Closing must not fail: any error of the save is ignored.
+    if (report) {
+        platform::guarded([this] { saveSettings(); });
+        return;
+    }
+    // The close box: closing must not fail, any error of the save is ignored.
     try {
         saveSettings();
     } catch (...) {
@@ -264,8 +271,10 @@ void TFormNewMail::ToolButton13Click()
 
 void TFormNewMail::ToolButton18Click()
 {
-    platform::guarded([this] { saveSettings(); });
+    // Saved on the way out, like every close; the button reports a failed save.
+    m_reportCloseSave = true;
     close();
+    m_reportCloseSave = false; // a close that did not happen
 }
 
 void TFormNewMail::ToolButton2Click()

@@ -206,6 +206,7 @@ private:
     bool m_busy = false;             // a run, test mail or default text is under way
     bool m_runActive = false;
     bool m_settingsLoaded = false; // the last show read the settings
+    bool m_reportCloseSave = false; // "Beenden": a failed save on closing gets its box
 };
 
 } // namespace mailing

@@ -12,6 +12,7 @@
 #include "smtp_test_server.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,17 +53,23 @@ private slots:
     void scheduleIsStoredAndArmedAgainAtTheNextShow();
     void armingNeedsTheLoadedAccount();
     void garbageScheduleLinesMeanNoSchedule();
+    void languageLineThatIsNoNumber_data();
     void languageLineThatIsNoNumber();
     void closeBoxSavesTheSettings();
     void tickAtADueTimeRunsWithoutQuestions();
     void tickBeforeTheTimeOrOfflineDoesNothing_data();
     void tickBeforeTheTimeOrOfflineDoesNothing();
     void armedScheduleFiresWithTheWindowClosed();
+    void scheduleThatCannotBeStoredAsGoneDoesNotRun();
 
 private:
     mailing::MailSettings account() const;
     void pointCheckAt(quint16 port);
     void tickAndWait();
+    // Records the schedule date stored when a run starts (m_storedAtRunStart).
+    void watchStoredSchedule();
+
+    double m_storedAtRunStart = -1;
 
     std::unique_ptr<SmtpTestServer> m_server;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
@@ -114,6 +121,15 @@ void TestNewMailSchedule::tickAndWait()
     QSignalSpy checked(m_form.get(), &mailing::TFormNewMail::OnlineCheckFinished);
     m_form->Timer1Timer();
     QVERIFY(checked.wait(5000));
+}
+
+void TestNewMailSchedule::watchStoredSchedule()
+{
+    m_storedAtRunStart = -1;
+    connect(m_form.get(), &mailing::TFormNewMail::RunActiveChanged, this, [this](bool active) {
+        if (active)
+            m_storedAtRunStart = mailing::LoadMailSettings().scheduleDate;
+    });
 }
 
 void TestNewMailSchedule::storedScheduleIsArmedAtShow_data()
@@ -217,8 +233,16 @@ void TestNewMailSchedule::garbageScheduleLinesMeanNoSchedule()
     QVERIFY(m_form->Timer1->isActive());
 }
 
+void TestNewMailSchedule::languageLineThatIsNoNumber_data()
+{
+    QTest::addColumn<bool>("quitButton");
+    QTest::newRow("close box") << false;
+    QTest::newRow("Beenden") << true;
+}
+
 void TestNewMailSchedule::languageLineThatIsNoNumber()
 {
+    QFETCH(bool, quitButton);
     testing::storeMailSettings(account());
     QStringList lines = mailing::ReadSettingsLines().value();
     lines[8] = QStringLiteral("Deutsch");
@@ -231,9 +255,15 @@ void TestNewMailSchedule::languageLineThatIsNoNumber()
     QVERIFY(m_form->isVisible());
     QVERIFY(m_form->EditHost->text().isEmpty());
     QVERIFY(!m_form->CheckBox1->isChecked());
-    // Closing does not overwrite the stored account with the empty fields.
-    m_form->close();
-    QCOMPARE(mailing::ReadSettingsLines().value().at(0), account().host);
+    // Closing, by either way, does not overwrite the stored account with the empty fields.
+    if (quitButton)
+        m_form->ToolButton18->click();
+    else
+        m_form->close();
+    QVERIFY(!m_form->isVisible());
+    const QStringList stored = mailing::ReadSettingsLines().value();
+    QCOMPARE(stored.at(0), account().host);
+    QCOMPARE(stored.at(2), account().password);
 }
 
 void TestNewMailSchedule::closeBoxSavesTheSettings()
@@ -281,6 +311,7 @@ void TestNewMailSchedule::tickAtADueTimeRunsWithoutQuestions()
     m_form->ListFile = listPath();
     QVERIFY(m_form->IsScheduleDue());
     const int before = m_server->messages().size();
+    watchStoredSchedule();
 
     // Only the port question, which every send with a port other than 25 asks.
     m_dialogs->expectMessage(MsgKind::Confirmation, QStringLiteral(
@@ -291,6 +322,9 @@ void TestNewMailSchedule::tickAtADueTimeRunsWithoutQuestions()
     m_dialogs->verify();
 
     QCOMPARE(m_server->messages().size(), before + 2);
+    // Stored as gone before the first mail went out: a crash during the run
+    // cannot leave it armed to send the list again.
+    QCOMPARE(m_storedAtRunStart, 0.0);
     QCOMPARE(m_form->PanelMessage->text(), QStringLiteral("2 Mail(s) versendet."));
     QCOMPARE(m_form->LabelStatus->text(), QStringLiteral("Verbunden"));
     // Fired once: disarmed afterwards, the next run asks its questions again.
@@ -353,10 +387,12 @@ void TestNewMailSchedule::armedScheduleFiresWithTheWindowClosed()
     m_form->Dispatcher.ConfirmUnusualPort = false;
     QSignalSpy active(m_form.get(), &mailing::TFormNewMail::RunActiveChanged);
     const int before = m_server->messages().size();
+    watchStoredSchedule();
 
     tickAndWait();
 
     QCOMPARE(m_server->messages().size(), before + 3);
+    QCOMPARE(m_storedAtRunStart, 0.0);
     QVERIFY(!m_form->isVisible());
     QCOMPARE(active.size(), 2);
     QVERIFY(!m_form->Timer1->isActive());
@@ -369,6 +405,34 @@ void TestNewMailSchedule::armedScheduleFiresWithTheWindowClosed()
     QVERIFY(!m_form->CheckBox1->isChecked());
     QVERIFY(!m_form->Timer1->isActive());
     QCOMPARE(m_form->EditHost->text(), s.host);
+}
+
+void TestNewMailSchedule::scheduleThatCannotBeStoredAsGoneDoesNotRun()
+{
+    mailing::MailSettings s = account();
+    s.scheduleDate = toDayCount(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    s.scheduleTime = toDayCount(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    testing::storeMailSettings(s);
+    testing::writeRecipientList(listPath(), 1);
+    m_form->show();
+    m_form->close();
+    m_form->ListFile = listPath();
+    // Nothing can replace the settings file now.
+    const QString settings = mailing::SettingsFilePath();
+    QVERIFY(QFile::remove(settings));
+    QVERIFY(QDir().mkpath(settings + QStringLiteral("/in-the-way")));
+    const int before = m_server->messages().size();
+
+    m_dialogs->expectMessageContaining(MsgKind::Error, QStringLiteral(
+        "Das geplante Mailing wurde nicht gestartet: Die Einstellungen konnten nicht gespeichert werden.\n"));
+    tickAndWait();
+    m_dialogs->verify();
+
+    // Not sent: it could not be recorded as sent, and would go out again.
+    QCOMPARE(m_server->messages().size(), before);
+    QVERIFY(!m_form->Timer1->isActive());
+    QVERIFY(!m_form->UnattendedMode);
+    QVERIFY(QDir(settings).removeRecursively());
 }
 
 KTX_GUI_TEST_MAIN(TestNewMailSchedule)

@@ -37,9 +37,13 @@ void writeRecipientList(const QString& path, int rows)
 
 int countSentRows(const QString& path)
 {
+    using namespace platform::datefmt;
     int sent = 0;
-    for (const QString& line : mailing::ReadRecipientList(path).lines)
-        sent += platform::datefmt::parseDateTime(mailing::ParseRecipientRow(line).sent).has_value();
+    for (const QString& line : mailing::ReadRecipientList(path).lines) {
+        // In the format of the window's language, German or English.
+        const QString marker = mailing::ParseRecipientRow(line).sent;
+        sent += parseDateTime(marker, localeForLanguage(0)) || parseDateTime(marker, localeForLanguage(1));
+    }
     return sent;
 }
 

@@ -16,7 +16,7 @@ void storeMailSettingsLines(const QStringList& lines);
 // "Vorname<i>", subject "Betreff <i>"), all with the message file
 // letter.txt beside the list, which greets "$Prename $Name".
 void writeRecipientList(const QString& path, int rows);
-// The rows of a list whose sent column holds a send time.
+// The rows of a list whose sent column holds a send time (German or English format).
 int countSentRows(const QString& path);
 
 } // namespace testing
