@@ -60,8 +60,8 @@ KundeTexts kundeTexts(int language)
     x.menuBeenden = t(u"Beenden", u"Quit");
 
     x.tapiFunctionMissing = t(u"Funktion nicht gefunden!", u"Funcion not found!");
-    x.tapiMissing = t(u"TAPI32.DLL nicht installiert. Feature nicht verfügbar!",
-                      u"TAPI32.DLL nor installed. Feature not available!");
+    x.tapiMissing = t(u"Kein Programm für Telefonanrufe eingerichtet. Feature nicht verfügbar!",
+                      u"No application for telephone calls is set up. Feature not available!");
     x.dialQuestion = t(u"Telefonnr jetzt wählen?", u"Dial now?");
     x.dialCaption = t(u"Wählen", u"Dial");
     x.noPhoneNumber = t(u"Keine Telefonnummer!", u"No telephone number!");
@@ -79,6 +79,8 @@ KundeTexts kundeTexts(int language)
     x.searchPrompt = t(u"Suchbegriff eingeben", u"Enter search string");
     x.emailCaption = t(u"Email", u"E-Mail");
     x.emailWarning = t(u"Überprüfen Sie die Emailadresse!", u"Check e-mail address!");
+    x.mailProgramFailed = t(u"Das Mailprogramm konnte nicht gestartet werden.",
+                            u"The mail program could not be started.");
     x.fileSizeLimit = t(u"Dateigröße überschreitet das Limit!", u"Filesize exceeds the limit!");
     x.listCreated = t(u"Liste erstellt.", u"List created.");
     x.mailingCaption = t(u"Mailingdaten", u"Mailing data");
@@ -102,6 +104,18 @@ KundeTexts kundeTexts(int language)
                          u"Ihre Änderungen wurden nicht gespeichert.",
                          u"The data are in use by another user and read-only. "
                          u"Your changes have not been saved.");
+    x.fileUnreadable = t(u"Die Kundendatei kann nicht gelesen werden:\n%1\n\n"
+                         u"Damit sie nicht überschrieben wird, arbeitet das Programm schreibgeschützt: "
+                         u"Es speichert keine Kundendaten und lässt die Sperre anderer Benutzer unberührt. "
+                         u"Beheben Sie die Ursache und starten Sie das Programm neu.",
+                         u"The customer file cannot be read:\n%1\n\n"
+                         u"So that it is not overwritten, the program works read-only: it saves no "
+                         u"client data and leaves other users' lock alone. "
+                         u"Remove the cause and start the program again.");
+    x.fileUnreadableNotice = t(u"Die Kundendatei konnte nicht gelesen werden; das Programm arbeitet "
+                               u"schreibgeschützt. Ihre Änderungen wurden nicht gespeichert.",
+                               u"The customer file could not be read; the program works read-only. "
+                               u"Your changes have not been saved.");
     return x;
 }
 

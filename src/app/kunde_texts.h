@@ -25,17 +25,22 @@ struct KundeTexts {
         menuUpdates, menuHilfe, menuAbout, menuBeenden;
 
     // Message texts.
+    // tapiMissing: no program for tel: URLs; tapiFunctionMissing: the desktop
+    // did not take the call.
     QString tapiFunctionMissing, tapiMissing, dialQuestion, dialCaption, noPhoneNumber;
     QString savePrompt, savePromptCaption, closePrompt;
     QString statusTop, statusRecord, statusNewRecord, statusEnd, statusSaved, statusSearchHit;
     QString countPrefix; // status panel 1, followed by the record count
     QString searchCaption, searchPrompt;
     QString emailCaption, emailWarning;
+    QString mailProgramFailed; // the desktop did not take the new message
     QString fileSizeLimit;
     QString listCreated, mailingCaption, noDataFound, invalidSelection, selectionCaption;
     QString lockHolder, lockTime, lockNotice, lockReleased;
     QString releaseCaption, releaseQuestion, releaseFailed;
     QString readOnlyCaption, readOnlyNotice; // a save refused while another copy holds the lock
+    QString fileUnreadable;       // the customer file cannot be read; %1 the system's reason
+    QString fileUnreadableNotice; // a save refused because of that
 };
 
 // 0 German; any other value English.

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace testing {
@@ -35,6 +36,7 @@ struct Expectation {
     std::optional<QString> textContains;  // part of it
     platform::MsgResult answer = platform::MsgResult::Ok;
     std::optional<QString> answerText;    // input/file answers; nullopt cancels
+    std::function<void()> whileOpen;      // runs while the question is up (what is behind it)
 };
 
 class ScriptedDialogs final : public platform::DialogService {

@@ -1,7 +1,11 @@
 #include "app/gui/application.h"
 
 #include "app/build_version.h"
+#include "app/gui/about_box.h"
+#include "app/gui/app_icon.h"
+#include "app/gui/help_window.h"
 #include "app/gui/kunde.h"
+#include "app/install_dirs.h"
 #include "app/gui/quit_on_signal.h"
 #include "listing/gui/liste_window.h"
 #include "mailing/gui/new_mail_window.h"
@@ -9,17 +13,20 @@
 #include "platform/app_folders.h"
 #include "platform/gui/qt_desktop.h"
 #include "platform/gui/qt_dialogs.h"
+#include "settings/gui/form_config.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+
+#include <cstdio>
+#include <optional>
 
 namespace app {
 
 namespace {
 
-void parseCommandLine(const QApplication& application)
+void describeOptions(QCommandLineParser& parser)
 {
-    QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Customer address book with a bulk e-mail sender.\n\n"
         "Files: the customer data live in <user folder>/ktxcstdat/, the mail settings in\n"
@@ -36,27 +43,67 @@ void parseCommandLine(const QApplication& application)
                       QStringLiteral("dir")});
     parser.addOption({QStringLiteral("common-dir"),
                       QStringLiteral("Use <dir> as the all-users folder."), QStringLiteral("dir")});
+}
+
+// --help and --version need no window: they are answered before Qt looks
+// for a display, so they work in a terminal without one. The exit code when
+// answered.
+std::optional<int> answerWithoutWindow(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    describeOptions(parser);
+    // Errors (Qt's own options among them) are left to the full parse below.
+    parser.parse(arguments);
+    QString answer;
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
+        answer = parser.helpText();
+    else if (parser.isSet(QStringLiteral("version")))
+        answer = QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
+                                               QCoreApplication::applicationVersion());
+    else
+        return std::nullopt;
+    std::fputs(answer.toLocal8Bit().constData(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+void parseCommandLine(const QApplication& application)
+{
+    QCommandLineParser parser;
+    describeOptions(parser);
     parser.process(application);
     platform::folders::applyCommandLine(QApplication::arguments());
 }
 
 } // namespace
 
-int runApplication(int argc, char** argv)
+int runApplication(int argc, char** argv, const std::function<void(const Windows&)>& started)
 {
+    QCoreApplication::setApplicationName(QStringLiteral(KTX_APP_NAME));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KTX_VERSION_STRING));
+    if (const std::optional<int> rc = answerWithoutWindow(argc, argv))
+        return *rc;
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral(KTX_APP_NAME));
-    QApplication::setApplicationVersion(QStringLiteral(KTX_VERSION_STRING));
+    QApplication::setDesktopFileName(QStringLiteral(KTX_APP_ID));
+    QApplication::setWindowIcon(applicationIcon());
     parseCommandLine(application);
 
     platform::QtDialogs dialogs;
     platform::setDialogService(&dialogs);
     platform::QtDesktop desktop;
     platform::setDesktopService(&desktop);
+    HelpViewer help;
+    platform::setHelpService(&help);
 
     // The windows in their fixed order; every window but the main one stays
     // hidden until it is opened.
     TFormKunde formKunde;
+    settings::TFormConfig formConfig(&formKunde);
+    formKunde.FormConfig = &formConfig;
+    TAboutBox aboutBox(&formKunde);
+    formKunde.AboutBox = &aboutBox;
     mailing::TFormSelect formSelect(&formKunde);
     mailing::TFormNewMail formNewMail;
     listing::TFormListe formListe(&formKunde);
@@ -70,7 +117,10 @@ int runApplication(int argc, char** argv)
 
     closeOnTerminationSignals(&formKunde);
     formKunde.show();
+    if (started)
+        started(Windows{formKunde, formNewMail});
     const int rc = application.exec();
+    platform::setHelpService(nullptr);
     platform::setDesktopService(nullptr);
     platform::setDialogService(nullptr);
     return rc;

@@ -15,6 +15,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -34,10 +35,14 @@ namespace mailing {
 class TFormNewMail;
 class TFormSelect;
 }
+namespace settings {
+class TFormConfig;
+}
 
 namespace app {
 
 class StatusPanels;
+class TAboutBox;
 
 class TFormKunde : public QMainWindow {
     Q_OBJECT
@@ -76,6 +81,8 @@ public:
     mailing::TFormNewMail* FormNewMail = nullptr;
     mailing::TFormSelect* FormSelect = nullptr;
     listing::TFormListe* FormListe = nullptr;
+    settings::TFormConfig* FormConfig = nullptr;
+    TAboutBox* AboutBox = nullptr;
 
     // ---- State of the run -----------------------------------------------
     int Sprache = -1;        // UI language: 0 German, any other English, -1 not known yet
@@ -114,8 +121,14 @@ public:
     void FillCustomerList(); // the list window's rows from the customer file on disk
     void Button11Click();    // mailing list builder
 
+    void Button9Click();  // the settings dialog
+    void berKtxClient1Click();       // the about box
+    void NachUpdatessuchen1Click();  // the installer looks for an update
+
     // ---- Customer file and record store (customers/gui) -----------------
-    void LoadCustomerFile();
+    // False when the file could not be read: the window is then read-only
+    // for the rest of the run and has said why.
+    bool LoadCustomerFile();
     void CreateCustomerFile();
     void ShowRecord(const QString& line);
     void ClearRecordControls();
@@ -139,6 +152,11 @@ public:
     void ClearModified();
     QString SuggestCustomerNumber() const;
     bool IsEmailPlausible() const;
+
+    // ---- Mail program and telephone (customers/gui) ---------------------
+    void BitBtn1Click(); // a new message to the shown customer
+    void BtnTelClick();  // dial the telephone number
+    bool DialNumber(const QString& number); // false when no telephone program is set up
 
     // ---- Products -------------------------------------------------------
     void LoadProductCatalogue();
@@ -185,15 +203,29 @@ private:
     void showRecordCount();
     void searchNotFound();
 
+    // The settings dialog's restore replaced the data files: the store and
+    // the catalogue are read again (kunde_windows.cpp).
+    bool askBeforeRestore();
+    void reloadAfterRestore();
+
     // Lock steps.
     void enterReadOnlyMode();
-    void becomeLockHolder();
+    void becomeLockHolder(customers::CustomerStore&& store);
+    // Customer file steps (kunde_records.cpp). readCustomerFile enters the
+    // unreadable state when the file cannot be read.
+    std::optional<customers::CustomerStore> readCustomerFile();
+    void showStore(customers::CustomerStore&& store);
+    void showFileUnreadable();
     void setEditingEnabled(bool enabled);
     void afterCustomerList();
 
     bool m_started = false;
     bool m_storeLoaded = false; // the store holds the customer file: closing may write it back
     bool m_tookLock = false;    // this copy wrote the lock file: closing releases it
+    // The customer file exists but could not be read: read-only for the rest
+    // of the run, and neither the file, a product file nor the lock is touched.
+    bool m_fileUnreadable = false;
+    QString m_unreadableReason;
     std::array<QString, 3> m_keptSettingsLines; // lines 6 to 8 of the settings file
     QList<QObject*> m_notYetBuilt;               // commands whose windows come later
     bool m_editingEnabled = true;                // not read-only

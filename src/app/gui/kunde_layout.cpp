@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace app {
 
 using platform::ensureIconTheme;
@@ -32,11 +34,19 @@ QLabel* fieldLabel(QWidget* parent, const char* name, const QString& text)
     return l;
 }
 
+// A field edit holds values of any length: QLineEdit would cut a value from
+// the file at 32 767 characters, and the next save would write it cut.
+void holdAnyLength(QLineEdit* e, int maxTyped = 0)
+{
+    e->setMaxLength(std::numeric_limits<int>::max());
+    e->setValidator(new FieldValidator(e, maxTyped));
+}
+
 QLineEdit* fieldEdit(QWidget* parent, const char* name, int maxTyped = 0)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
-    e->setValidator(new FieldValidator(e, maxTyped));
+    holdAnyLength(e, maxTyped);
     return e;
 }
 
@@ -148,7 +158,7 @@ void TFormKunde::buildToolBar()
     Button12->setPopupMode(QToolButton::MenuButtonPopup);
 
     // Their windows come later; they stay disabled until then.
-    m_notYetBuilt = {Button9, Adressen1, NachUpdatessuchen1, berKtxClient1};
+    m_notYetBuilt = {Adressen1};
 }
 
 void TFormKunde::buildFieldArea()
@@ -184,7 +194,7 @@ void TFormKunde::buildFieldArea()
     ComboAnrede->setObjectName(QStringLiteral("ComboAnrede"));
     ComboAnrede->setEditable(true);
     ComboAnrede->setInsertPolicy(QComboBox::NoInsert);
-    ComboAnrede->lineEdit()->setValidator(new FieldValidator(ComboAnrede));
+    holdAnyLength(ComboAnrede->lineEdit());
     EditName = fieldEdit(p, "EditName");
     EditVorname = fieldEdit(p, "EditVorname");
     EditCompany = fieldEdit(p, "EditCompany");
@@ -219,7 +229,6 @@ void TFormKunde::buildFieldArea()
         b->setFixedSize(28, 25);
         b->setFocusPolicy(Qt::TabFocus);
     }
-    m_notYetBuilt << BitBtn1 << BtnTel; // dialling and the mail program come later
 
     FieldRow row1(rows);
     row1.add(Label3, EditNumber, 112);
@@ -289,11 +298,16 @@ void TFormKunde::connectHandlers()
     click(Button12, &TFormKunde::Button12Click);
     click(Button10, &TFormKunde::Button10Click);
     click(Button11, &TFormKunde::Button11Click);
+    click(Button9, &TFormKunde::Button9Click);
+    click(BitBtn1, &TFormKunde::BitBtn1Click);
+    click(BtnTel, &TFormKunde::BtnTelClick);
     connect(Englisch1, &QAction::triggered, this, &TFormKunde::Englisch1Click);
     connect(Deutsch1, &QAction::triggered, this, &TFormKunde::Deutsch1Click);
     connect(Beenden1, &QAction::triggered, this, &TFormKunde::Beenden1Click);
     connect(Hilfe1, &QAction::triggered, this, &TFormKunde::Hilfe1Click);
     connect(Liste1, &QAction::triggered, this, &TFormKunde::Liste1Click);
+    connect(NachUpdatessuchen1, &QAction::triggered, this, &TFormKunde::NachUpdatessuchen1Click);
+    connect(berKtxClient1, &QAction::triggered, this, &TFormKunde::berKtxClient1Click);
     connect(ComboBox1, &QComboBox::activated, this, &TFormKunde::ComboBox1Select);
     connect(Timer1, &QTimer::timeout, this, &TFormKunde::Timer1Timer);
 

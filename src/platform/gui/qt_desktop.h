@@ -1,6 +1,6 @@
 #pragma once
 // The desktop service of a running program: URLs, files and folders go to
-// the desktop's handlers (xdg-open or the desktop portal, as Qt chooses).
+// the desktop's handlers through xdg-open (Qt's opener where it is missing).
 #include "platform/desktop.h"
 
 namespace platform {

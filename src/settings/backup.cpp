@@ -1,0 +1,80 @@
+#include "settings/backup.h"
+
+#include "platform/atomic_file.h"
+#include "platform/errors.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+
+namespace settings {
+
+QStringList filesInFolder(const QString& folder)
+{
+    const QDir dir(folder);
+    if (!dir.exists())
+        return {};
+    return dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+bool isRestorableFile(const QString& name)
+{
+    return name.endsWith(QLatin1String(".csv"), Qt::CaseSensitive)
+           || name.endsWith(QLatin1String(".dat"), Qt::CaseSensitive);
+}
+
+void copyFileAtomically(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw platform::FileError::openFailed(source, errno);
+    platform::AtomicFileWriter out(target);
+    constexpr qint64 kChunk = 1 << 20;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(kChunk);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+            throw platform::FileError::readFailed(source, EIO);
+        out.write(chunk);
+    }
+    out.commit();
+}
+
+CopyResult copyFiles(const QString& from, const QString& to, const QStringList& names,
+                     const CopyProgress& progress)
+{
+    CopyResult result;
+    const int total = int(names.size());
+    for (int i = 0; i < total; ++i) {
+        const QString& name = names[i];
+        try {
+            copyFileAtomically(from + name, to + name);
+            result.copied << name;
+        } catch (const platform::AppError&) {
+            result.failed << name;
+        }
+        if (progress)
+            progress(i + 1, total);
+    }
+    return result;
+}
+
+CopyResult restoreFiles(const QString& backupFolder, const QString& dataFolder,
+                        const CopyProgress& progress)
+{
+    const QStringList listed = filesInFolder(backupFolder);
+    CopyResult result;
+    const int total = int(listed.size());
+    for (int i = 0; i < total; ++i) {
+        if (!isRestorableFile(listed[i]))
+            continue; // other files do not move the progress
+        const CopyResult one = copyFiles(backupFolder, dataFolder, {listed[i]});
+        result.copied << one.copied;
+        result.failed << one.failed;
+        if (progress)
+            progress(i + 1, total);
+    }
+    return result;
+}
+
+} // namespace settings

@@ -1,0 +1,31 @@
+#pragma once
+// Every text of the settings dialog in one language.
+#include <QString>
+
+namespace settings {
+
+struct ConfigTexts {
+    QString caption;
+    QString checkBox1;
+    QString label1;        // above the products
+    QString labelPfad;     // data path
+    QString labelBackup;   // backup path
+    QString openFolderHint;
+    QString createBackup, restoreData, saveSettings, quit;
+    QString chooseBackupFolder; // the backup folder chooser's caption
+    QString showFolder;         // the folder viewer's caption
+
+    // Messages.
+    QString restored;          // M1
+    QString restoreFailed;     // M2
+    QString noBackupPath, noDataPath;
+    QString backupFolderMissing; // followed by the folder
+    QString backupIncomplete;    // followed by the names, one per line
+    QString folderMissing;       // open-folder with a folder that is not there
+    QString openFolderFailed;    // the desktop has no file manager
+};
+
+// 0 German; any other value English.
+ConfigTexts configTexts(int language);
+
+} // namespace settings

@@ -1,0 +1,188 @@
+// The settings dialog's work: the catalogue text, backup.inf, backup,
+// restore and the open-folder buttons.
+#include "settings/gui/form_config.h"
+
+#include "app/trimmed.h"
+#include "platform/app_folders.h"
+#include "platform/atomic_file.h"
+#include "platform/command_guard.h"
+#include "platform/desktop.h"
+#include "platform/dialogs.h"
+#include "settings/backup.h"
+#include "settings/config_files.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+
+#include <algorithm>
+
+namespace settings {
+
+using platform::guarded;
+using platform::MsgButtons;
+using platform::MsgKind;
+
+namespace {
+
+// The folder chosen at the backup folder chooser's previous use in this run.
+QString g_lastBackupChoice;
+
+QString nativeList(const QStringList& names)
+{
+    return names.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+void TFormConfig::FormShow()
+{
+    ProgressBar1->setValue(0);
+    ProgressBar1->setMaximum(100);
+    // The opener shows the hourglass until the dialog is up.
+    if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    RestoreDone = false;
+    EditPfad->setText(DataPfad);
+    m_backupInf = DataPfad + QLatin1String(kBackupInfName);
+    guarded([&] { LoadBackupPath(); });
+    guarded([&] { LoadCatalogueText(); });
+    ApplyLanguage();
+}
+
+void TFormConfig::FormClose()
+{
+    guarded([&] { SaveBackupPath(); });
+}
+
+void TFormConfig::LoadBackupPath()
+{
+    if (const auto path = readBackupPath(m_backupInf))
+        EditBackup->setText(*path);
+}
+
+void TFormConfig::SaveBackupPath()
+{
+    writeBackupPath(m_backupInf, EditBackup->text());
+}
+
+void TFormConfig::LoadCatalogueText()
+{
+    MemoArtikel->clear();
+    m_catalogueFormat = {};
+    const CatalogueText catalogue = readCatalogueText(ProdFile);
+    MemoArtikel->setPlainText(catalogue.text);
+    m_catalogueFormat = catalogue.format;
+}
+
+bool TFormConfig::SaveCatalogueText()
+{
+    return guarded([&] { writeCatalogueText(ProdFile, MemoArtikel->toPlainText(), m_catalogueFormat); });
+}
+
+void TFormConfig::BitBtn6Click()
+{
+    // A catalogue that could not be written keeps the dialog open with the text.
+    if (SaveCatalogueText())
+        accept();
+}
+
+void TFormConfig::showProgress(int position, int total)
+{
+    ProgressBar1->setMaximum(std::max(total, 1));
+    ProgressBar1->setValue(position);
+    ProgressBar1->repaint();
+}
+
+void TFormConfig::CreateBackup()
+{
+    const QString trimmedData = app::Trimmed(EditPfad->text());
+    if (trimmedData.isEmpty())
+        return;
+    const QString from = platform::folders::withSeparator(trimmedData);
+    const QStringList names = filesInFolder(from);
+
+    const QString start = !g_lastBackupChoice.isEmpty() ? g_lastBackupChoice : app::Trimmed(EditBackup->text());
+    const auto chosen = platform::dialogs().chooseFolder(Texts.chooseBackupFolder, start);
+    if (!chosen)
+        return;
+    g_lastBackupChoice = *chosen;
+    const QString to = platform::folders::withSeparator(*chosen);
+
+    ProgressBar1->setMaximum(std::max(int(names.size()), 1));
+    ProgressBar1->setValue(0);
+    const CopyResult result = copyFiles(from, to, names, [this](int position, int total) {
+        showProgress(position, total);
+    });
+    EditBackup->setText(to);
+    if (!result.failed.isEmpty())
+        platform::dialogs().message(MsgKind::Error, Texts.caption,
+                                    Texts.backupIncomplete + nativeList(result.failed), MsgButtons::Ok);
+}
+
+void TFormConfig::RestoreBackup()
+{
+    const QString trimmedBackup = app::Trimmed(EditBackup->text());
+    const QString trimmedData = app::Trimmed(EditPfad->text());
+    if (trimmedBackup.isEmpty() || trimmedData.isEmpty()) {
+        platform::dialogs().message(MsgKind::Warning, Texts.caption,
+                                    trimmedBackup.isEmpty() ? Texts.noBackupPath : Texts.noDataPath,
+                                    MsgButtons::Ok);
+        return;
+    }
+    const QString from = platform::folders::withSeparator(trimmedBackup);
+    const QString to = platform::folders::withSeparator(trimmedData);
+    if (!platform::folderExists(from)) {
+        platform::dialogs().message(MsgKind::Error, Texts.caption,
+                                    Texts.backupFolderMissing + QDir::toNativeSeparators(from),
+                                    MsgButtons::Ok);
+        return;
+    }
+    if (BeforeRestore && !BeforeRestore())
+        return;
+
+    ProgressBar1->setMaximum(std::max(int(filesInFolder(from).size()), 1));
+    ProgressBar1->setValue(0);
+    const CopyResult result = restoreFiles(from, to, [this](int position, int total) {
+        showProgress(position, total);
+    });
+    if (!result.copied.isEmpty())
+        RestoreDone = true;
+    if (result.failed.isEmpty())
+        platform::dialogs().message(MsgKind::Information, Texts.caption, Texts.restored, MsgButtons::Ok);
+    else
+        platform::dialogs().message(MsgKind::Error, Texts.caption,
+                                    Texts.restoreFailed,
+                                    MsgButtons::Ok);
+}
+
+void TFormConfig::openFolderOf(const QLineEdit* field)
+{
+    const QString folder = app::Trimmed(field->text());
+    if (folder.isEmpty())
+        return;
+    if (!platform::folderExists(folder)) {
+        platform::dialogs().message(MsgKind::Error, Texts.showFolder,
+                                    Texts.folderMissing + QDir::toNativeSeparators(folder), MsgButtons::Ok);
+        return;
+    }
+    if (!platform::desktop().openFolder(folder))
+        platform::dialogs().message(MsgKind::Error, Texts.showFolder,
+                                    Texts.openFolderFailed + QDir::toNativeSeparators(folder),
+                                    MsgButtons::Ok);
+}
+
+void TFormConfig::BitBtn4Click()
+{
+    openFolderOf(EditPfad);
+}
+
+void TFormConfig::BitBtn5Click()
+{
+    openFolderOf(EditBackup);
+}
+
+} // namespace settings

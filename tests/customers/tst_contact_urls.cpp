@@ -1,0 +1,61 @@
+// What the mail and dial buttons hand to the desktop.
+#include "test_env.h"
+
+#include "customers/contact_urls.h"
+
+using namespace customers;
+
+class TestContactUrls : public QObject {
+    Q_OBJECT
+
+private slots:
+    void digits_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("digits");
+        QTest::newRow("international") << "+49 (0)30 / 123-456 7" << "49030123456" "7";
+        QTest::newRow("plain") << "0301234" << "0301234";
+        QTest::newRow("letters only") << "call office" << "";
+        QTest::newRow("symbols only") << "+() -/" << "";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("other digits are not 0-9") << QString::fromUtf8("٣٤5") << "5";
+    }
+    void digits()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, digits);
+        QCOMPARE(DigitsOnly(field), digits);
+    }
+
+    void mailto_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("plain") << "anna@example.org" << "mailto:anna@example.org";
+        QTest::newRow("blanks kept, encoded") << " anna@example.org " << "mailto:%20anna@example.org%20";
+        QTest::newRow("no parameters smuggled in")
+            << "a@b.de?subject=x&body=y" << "mailto:a@b.de%3Fsubject%3Dx%26body%3Dy";
+        QTest::newRow("no second recipient") << "a@b.de,c@d.de" << "mailto:a@b.de%2Cc@d.de";
+        QTest::newRow("fragment and percent") << "a#1%@b.de" << "mailto:a%231%25@b.de";
+        QTest::newRow("umlaut as UTF-8") << QString::fromUtf8("jörg@b.de") << "mailto:j%C3%B6rg@b.de";
+    }
+    void mailto()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, url);
+        const QUrl built = mailtoUrl(address);
+        QVERIFY(built.isValid());
+        QCOMPARE(built.toString(QUrl::FullyEncoded), url);
+        QCOMPARE(built.scheme(), QString("mailto"));
+        QVERIFY(!built.hasQuery());
+        QVERIFY(!built.hasFragment());
+    }
+
+    void tel()
+    {
+        QCOMPARE(telUrl("4930123456").toString(QUrl::FullyEncoded), QString("tel:4930123456"));
+    }
+};
+
+KTX_TEST_MAIN(TestContactUrls)
+#include "tst_contact_urls.moc"

@@ -1,0 +1,369 @@
+// The settings and backup dialog as the operator uses it.
+#include "gui/gui_test_main.h"
+#include "gui/screenshots.h"
+#include "recorded_services.h"
+#include "scripted_dialogs.h"
+
+#include "settings/gui/form_config.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using platform::MsgKind;
+using platform::MsgResult;
+using settings::TFormConfig;
+
+namespace {
+
+// A data folder with the files of a running program, and a backup folder.
+struct Folders {
+    QTemporaryDir dir;
+    QString data = dir.path() + "/data/";
+    QString backup = dir.path() + "/backup/";
+    Folders()
+    {
+        QDir().mkpath(data);
+        QDir().mkpath(backup);
+        testing::writeBytes(data + "clients.csv", "header\r\n1;a\r\n");
+        testing::writeBytes(data + "config.dat", "A1 Widget\r\nB2 Gadget\r\n");
+        testing::writeBytes(data + "1product.dat", "A1 Widget\r\n");
+        testing::writeBytes(data + "tmp.acc", "anna\r\n");
+    }
+};
+
+void openDialog(TFormConfig& dialog, const Folders& f, int language = 0)
+{
+    dialog.DataPfad = f.data;
+    dialog.ProdFile = f.data + "config.dat";
+    dialog.Sprache = language;
+    dialog.show();
+}
+
+} // namespace
+
+class TestFormConfig : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<testing::ScriptedDialogs> m_dialogs;
+    testing::ScriptedDialogs& dlg() { return *m_dialogs; }
+
+private slots:
+    void init() { m_dialogs = std::make_unique<testing::ScriptedDialogs>(); }
+    void cleanup()
+    {
+        m_dialogs->verify();
+        m_dialogs.reset();
+    }
+
+    void texts_data();
+    void texts();
+    void showingFillsTheFields();
+    void backupThenNextShowing();
+    void cancelledChooserCopiesNothing();
+    void failedBackupCopiesAreNamed();
+    void dataPathWithoutSeparator();
+    void saveAndQuit_data();
+    void saveAndQuit();
+    void restore_data();
+    void restore();
+    void restoreWaitsForTheOpener();
+    void openFolderButtons();
+    void f1OpensHelp();
+};
+
+void TestFormConfig::texts_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("German") << 0
+                            << QStringList{"Einstellungen", "Kundennummer vorschlagen", "Artikel", "Datenpfad",
+                                           "Sicherungspfad", "Verzeichnis öffnen", "Sicherung anlegen",
+                                           "Daten wiederherstellen", "Einstellungen speichern", "Schliessen"};
+    QTest::newRow("English") << 1
+                             << QStringList{"Configuration", "Recommend client number", "Products",
+                                            "Data path", "Backup path", "Open folder", "Create Backup",
+                                            "Restore data", "Save settings", "Quit"};
+}
+
+void TestFormConfig::texts()
+{
+    QFETCH(int, language);
+    QFETCH(QStringList, texts);
+    Folders f;
+    TFormConfig d;
+    d.Sprache = 1 - language; // the other language first: showing switches
+    d.show();
+    d.hide();
+    openDialog(d, f, language);
+    QCOMPARE((QStringList{d.windowTitle(), d.CheckBox1->text(), d.Label1->text(), d.LabelPfad->text(),
+                          d.LabelBackup->text(), d.BitBtn5->toolTip(), d.BitBtn1->text(), d.BitBtn3->text(),
+                          d.BitBtn6->text(), d.BitBtn2->text()}),
+             texts);
+    QCOMPARE(d.BitBtn4->toolTip(), texts[5]);
+    d.MemoArtikel->setPlainText("A1 Widget\nB2 Gadget\n4711 Schrauben M4 x 20, verzinkt\n4712 Muttern M4");
+    d.EditBackup->setText("/media/stick/ktx-backup/");
+    d.ProgressBar1->setValue(60);
+    testing::saveShot(&d, language == 0 ? "settings-de" : "settings-en");
+    QCOMPARE(d.size(), QSize(548, 431));
+    // Every text fits its control.
+    for (QPushButton* b : {d.BitBtn1, d.BitBtn3, d.BitBtn6, d.BitBtn2})
+        QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->text()));
+}
+
+void TestFormConfig::showingFillsTheFields()
+{
+    Folders f;
+    TFormConfig d;
+    d.EditBackup->setText("/kept/");
+    openDialog(d, f);
+    QCOMPARE(d.EditPfad->text(), f.data);
+    QCOMPARE(d.EditBackup->text(), QString("/kept/")); // no backup.inf: the field keeps its text
+    QCOMPARE(d.MemoArtikel->toPlainText(), QString("A1 Widget\nB2 Gadget"));
+    QCOMPARE(d.ProgressBar1->value(), 0);
+    QCOMPARE(d.backupInfPath(), f.data + "backup.inf");
+    d.close();
+    QCOMPARE(testing::readBytes(f.data + "backup.inf"), QByteArray("/kept/\r\n"));
+
+    // A missing catalogue shows an empty list.
+    QFile::remove(f.data + "config.dat");
+    openDialog(d, f);
+    QCOMPARE(d.MemoArtikel->toPlainText(), QString());
+    d.close();
+}
+
+void TestFormConfig::backupThenNextShowing()
+{
+    Folders f;
+    TFormConfig d;
+    openDialog(d, f);
+    QCOMPARE(d.EditBackup->text(), QString()); // first showing without backup.inf
+    testing::writeBytes(f.backup + "clients.csv", "an earlier backup\r\n");
+
+    dlg().expectFolder(f.dir.path() + "/backup").caption = "Zielordner für Backup wählen";
+    d.BitBtn1Click();
+    for (const QString name : {"clients.csv", "config.dat", "1product.dat", "tmp.acc"})
+        QCOMPARE(testing::readBytes(f.backup + name), testing::readBytes(f.data + name));
+    QCOMPARE(d.EditBackup->text(), f.backup);
+    QCOMPARE(d.ProgressBar1->value(), d.ProgressBar1->maximum());
+    d.BitBtn2Click(); // Quit
+
+    d.EditBackup->clear();
+    openDialog(d, f);
+    QCOMPARE(d.EditBackup->text(), f.backup);
+    QCOMPARE(d.ProgressBar1->value(), 0);
+    // The chooser opens at the folder chosen before.
+    dlg().expectFolder(std::nullopt);
+    d.BitBtn1Click();
+    QCOMPARE(dlg().asked().last().initial, f.dir.path() + "/backup");
+    d.close();
+}
+
+void TestFormConfig::cancelledChooserCopiesNothing()
+{
+    Folders f;
+    TFormConfig d;
+    openDialog(d, f);
+    d.EditBackup->setText("/somewhere/");
+    dlg().expectFolder(std::nullopt);
+    d.BitBtn1Click();
+    QCOMPARE(QDir(f.backup).entryList(QDir::Files), QStringList());
+    QCOMPARE(d.EditBackup->text(), QString("/somewhere/"));
+    d.close();
+}
+
+void TestFormConfig::failedBackupCopiesAreNamed()
+{
+    Folders f;
+    QDir().mkpath(f.backup + "config.dat"); // the copy of config.dat cannot go there
+    TFormConfig d;
+    openDialog(d, f);
+    dlg().expectFolder(f.backup);
+    dlg().expectMessage(MsgKind::Error, "Die Sicherung ist unvollständig. Diese Dateien konnten nicht kopiert "
+                                        "werden:\nconfig.dat");
+    d.BitBtn1Click();
+    QCOMPARE(testing::readBytes(f.backup + "clients.csv"), testing::readBytes(f.data + "clients.csv"));
+    QCOMPARE(d.EditBackup->text(), f.backup); // still set, as after any backup
+    d.close();
+}
+
+void TestFormConfig::dataPathWithoutSeparator()
+{
+    Folders f;
+    TFormConfig d;
+    openDialog(d, f);
+    d.EditPfad->setText(" " + f.dir.path() + "/data "); // no final '/', blanks around
+    dlg().expectFolder(f.backup);
+    d.BitBtn1Click();
+    QCOMPARE(testing::readBytes(f.backup + "config.dat"), QByteArray("A1 Widget\r\nB2 Gadget\r\n"));
+
+    testing::writeBytes(f.data + "config.dat", "changed\r\n");
+    d.EditBackup->setText(f.dir.path() + "/backup");
+    dlg().expectMessage(MsgKind::Information, "Daten wiederhergestellt.");
+    d.BitBtn3Click();
+    QCOMPARE(testing::readBytes(f.data + "config.dat"), QByteArray("A1 Widget\r\nB2 Gadget\r\n"));
+    QVERIFY(d.RestoreDone);
+    d.close();
+}
+
+void TestFormConfig::saveAndQuit_data()
+{
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QByteArray>("catalogue");
+    QTest::newRow("save") << "A1 Widget\nC3 New" << true << QByteArray("A1 Widget\r\nC3 New\r\n");
+    QTest::newRow("save empty keeps") << "  \n" << true << QByteArray("A1 Widget\r\nB2 Gadget\r\n");
+    QTest::newRow("quit discards") << "C3 New" << false << QByteArray("A1 Widget\r\nB2 Gadget\r\n");
+}
+
+void TestFormConfig::saveAndQuit()
+{
+    QFETCH(QString, memo);
+    QFETCH(bool, save);
+    QFETCH(QByteArray, catalogue);
+    Folders f;
+    TFormConfig d;
+    openDialog(d, f);
+    d.CheckBox1->setChecked(true);
+    d.MemoArtikel->setPlainText(memo);
+    d.EditBackup->setText("/media/stick/");
+    save ? d.BitBtn6Click() : d.BitBtn2Click();
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QCOMPARE(testing::readBytes(f.data + "config.dat"), catalogue);
+    QVERIFY(d.CheckBox1->isChecked()); // for the opener, however the dialog closed
+    QCOMPARE(testing::readBytes(f.data + "backup.inf"), QByteArray("/media/stick/\r\n"));
+}
+
+void TestFormConfig::restore_data()
+{
+    QTest::addColumn<QString>("backupField"); // "<backup>" for the backup folder
+    QTest::addColumn<QString>("dataField");   // "<data>" for the data folder
+    QTest::addColumn<bool>("blockCustomerFile");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("restored");
+    QTest::newRow("all copied") << "<backup>" << "<data>" << false << int(MsgKind::Information)
+                                << "Daten wiederhergestellt." << true;
+    QTest::newRow("one copy fails") << "<backup>" << "<data>" << true << int(MsgKind::Error)
+                                    << "Fehler bei der Wiederherstellung!" << true;
+    QTest::newRow("blank backup path") << " " << "<data>" << false << int(MsgKind::Warning)
+                                       << "Es ist kein Sicherungspfad angegeben. Es wurden keine Daten "
+                                          "wiederhergestellt." << false;
+    QTest::newRow("blank data path") << "<backup>" << "" << false << int(MsgKind::Warning)
+                                     << "Es ist kein Datenpfad angegeben. Es wurden keine Daten "
+                                        "wiederhergestellt." << false;
+    QTest::newRow("backup folder missing") << "<backup>gone" << "<data>" << false << int(MsgKind::Error)
+                                           << "Der Sicherungsordner ist nicht vorhanden. Es wurden keine Daten "
+                                              "wiederhergestellt:\n<backup>gone/" << false;
+}
+
+void TestFormConfig::restore()
+{
+    QFETCH(QString, backupField);
+    QFETCH(QString, dataField);
+    QFETCH(bool, blockCustomerFile);
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+    QFETCH(bool, restored);
+    Folders f;
+    testing::writeBytes(f.backup + "config.dat", "from the backup\r\n");
+    testing::writeBytes(f.backup + "tmp.acc", "from the backup\r\n");
+    testing::writeBytes(f.backup + "backup.inf", "from the backup\r\n");
+    testing::writeBytes(f.backup + "NOTES.CSV", "from the backup\r\n");
+    testing::writeBytes(f.backup + "clients.csv", "from the backup\r\n");
+    const QString data = f.dir.path() + "/data2/";
+    QDir().mkpath(data);
+    if (blockCustomerFile)
+        QDir().mkpath(data + "clients.csv");
+    auto expand = [&](QString text) {
+        return text.replace("<backup>", f.backup).replace("<data>", data);
+    };
+
+    TFormConfig d;
+    openDialog(d, f);
+    d.EditBackup->setText(expand(backupField));
+    d.EditPfad->setText(expand(dataField));
+    dlg().expectMessage(MsgKind(kind), expand(message)).caption = "Einstellungen";
+    d.BitBtn3Click();
+    QCOMPARE(d.RestoreDone, restored);
+    QCOMPARE(QFileInfo::exists(data + "config.dat"), restored);
+    if (restored)
+        QCOMPARE(testing::readBytes(data + "config.dat"), QByteArray("from the backup\r\n"));
+    for (const QString name : {"tmp.acc", "backup.inf", "NOTES.CSV"})
+        QVERIFY2(!QFileInfo::exists(data + name), qPrintable(name));
+    d.close();
+}
+
+void TestFormConfig::restoreWaitsForTheOpener()
+{
+    Folders f;
+    testing::writeBytes(f.backup + "clients.csv", "from the backup\r\n");
+    TFormConfig d;
+    int asked = 0;
+    bool allow = false;
+    d.BeforeRestore = [&] {
+        ++asked;
+        return allow;
+    };
+    openDialog(d, f);
+    d.EditBackup->setText(f.backup);
+    d.BitBtn3Click(); // the opener says no: nothing happens
+    QCOMPARE(asked, 1);
+    QCOMPARE(testing::readBytes(f.data + "clients.csv"), QByteArray("header\r\n1;a\r\n"));
+    QVERIFY(!d.RestoreDone);
+    allow = true;
+    dlg().expectMessage(MsgKind::Information, "Daten wiederhergestellt.");
+    d.BitBtn3Click();
+    QCOMPARE(asked, 2);
+    QCOMPARE(testing::readBytes(f.data + "clients.csv"), QByteArray("from the backup\r\n"));
+    d.close();
+}
+
+void TestFormConfig::openFolderButtons()
+{
+    Folders f;
+    testing::RecordedDesktop desktop;
+    TFormConfig d;
+    openDialog(d, f, 1);
+    d.EditBackup->setText(" " + f.backup + " ");
+    d.BitBtn4Click();
+    d.BitBtn5Click();
+    QCOMPARE(desktop.opened, (QList<QUrl>{QUrl::fromLocalFile(f.data), QUrl::fromLocalFile(f.backup)}));
+
+    d.EditBackup->setText("   ");
+    d.BitBtn5Click(); // blank: nothing
+    d.EditBackup->setText(f.dir.path() + "/gone");
+    dlg().expectMessage(MsgKind::Error, "The folder does not exist:\n" + f.dir.path() + "/gone").caption =
+        "Show folder";
+    d.BitBtn5Click();
+    desktop.openSucceeds = false;
+    dlg().expectMessage(MsgKind::Error, "The folder could not be shown:\n" + f.data);
+    d.BitBtn4Click();
+    QCOMPARE(desktop.opened.size(), 3);
+    d.close();
+}
+
+void TestFormConfig::f1OpensHelp()
+{
+    Folders f;
+    testing::RecordedHelp help;
+    TFormConfig d;
+    for (const int language : {0, 1}) {
+        openDialog(d, f, language);
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QTest::keyClick(d.MemoArtikel, Qt::Key_F1);
+        d.close();
+    }
+    QCOMPARE(help.requests, (QList<std::pair<int, int>>{{0, 0}, {0, 1}}));
+}
+
+KTX_GUI_TEST_MAIN(TestFormConfig)
+#include "tst_form_config.moc"
