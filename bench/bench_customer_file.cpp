@@ -5,7 +5,8 @@
 //   peak memory                       vs  3 x file size + 60 MB
 //   a search that finds nothing        vs  grep -c of the same text
 //   one next/previous step (record and its product file, no widgets)
-// Usage: bench_customer_file [records=500000] [work folder]
+// Usage: bench_customer_file [records=500000] [work folder] [ansi|utf8]
+// (utf8: the file as a Linux editor saves it, UTF-8 without a mark)
 #include "bench_support.h"
 #include "customer_generator.h"
 #include "customers/customer_record.h"
@@ -13,6 +14,8 @@
 #include "customers/product_files.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -63,9 +66,22 @@ int main(int argc, char** argv)
         out << "generator failed\n";
         return 1;
     }
+    const bool utf8 = args.size() > 3 && args[3] == QLatin1String("utf8");
+    // Converted by iconv, so that its memory does not count as ours either.
+    if (utf8 && (QProcess::execute(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("WINDOWS-1252"),
+                                                              QStringLiteral("-t"), QStringLiteral("UTF-8"), file,
+                                                              QStringLiteral("-o"), file + QStringLiteral(".utf8")})
+                     != 0
+                 || !QFile::remove(file) || !QFile::rename(file + QStringLiteral(".utf8"), file))) {
+        out << "iconv failed\n";
+        return 1;
+    }
     const double baseMb = peakMb();
     const double fileMb = QFileInfo(file).size() / (1024.0 * 1024.0);
-    out << QStringLiteral("customer file: %1 records, %2 MB\n").arg(records).arg(fileMb, 0, 'f', 1);
+    out << QStringLiteral("customer file: %1 records, %2 MB, %3\n")
+               .arg(records)
+               .arg(fileMb, 0, 'f', 1)
+               .arg(utf8 ? QStringLiteral("UTF-8 without a mark") : QStringLiteral("Windows-1252"));
     const int runs = 5;
 
     // Warm the page cache the same way for both sides.

@@ -6,7 +6,6 @@
 // Usage: bench_kunde_window [records=500000]
 #include "app/gui/kunde.h"
 #include "bench_support.h"
-#include "platform/app_folders.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,16 +22,11 @@ int main(int argc, char** argv)
     const int records = args.size() > 1 ? args[1].toInt() : 500000;
 
     QTemporaryDir tmp;
-    const QString user = tmp.path() + QStringLiteral("/user");
-    const QString common = tmp.path() + QStringLiteral("/common");
-    const QString data = user + QStringLiteral("/ktxcstdat");
-    QDir().mkpath(common);
-    if (!bench::generateFolder(QApplication::applicationDirPath() + QStringLiteral("/gen_customers"), data, records)) {
+    const QString data = bench::generateProgramFolders(tmp, records);
+    if (data.isEmpty()) {
         out << "generator failed\n";
         return 1;
     }
-    platform::folders::setUserAppData(user);
-    platform::folders::setCommonAppData(common);
     const QString file = data + QStringLiteral("/clients.csv");
 
     app::TFormKunde window;

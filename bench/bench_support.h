@@ -1,8 +1,13 @@
 #pragma once
 // Timing helpers shared by the benchmark programs.
+#include "platform/app_folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <sys/resource.h>
@@ -40,6 +45,15 @@ inline double timeCommand(const QString& program, const QStringList& args, int r
     }, runs);
 }
 
+// CPU time of this process so far (user and system), in milliseconds: on a
+// shared machine less disturbed by the others than the time on the clock.
+inline double cpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
 inline double peakMb()
 {
     rusage u{};
@@ -51,6 +65,22 @@ inline double peakMb()
 inline bool generateFolder(const QString& generator, const QString& folder, int records)
 {
     return QProcess::execute(generator, {folder, QString::number(records)}) == 0;
+}
+
+// Generates a data folder of `records` customers below a temporary per-user
+// folder, and makes that folder and a temporary all-users folder the
+// program's folders. The data folder, or an empty text when that failed.
+inline QString generateProgramFolders(const QTemporaryDir& tmp, int records)
+{
+    const QString user = tmp.path() + QStringLiteral("/user");
+    const QString common = tmp.path() + QStringLiteral("/common");
+    const QString data = user + QStringLiteral("/ktxcstdat");
+    QDir().mkpath(common);
+    if (!generateFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/gen_customers"), data, records))
+        return {};
+    platform::folders::setUserAppData(user);
+    platform::folders::setCommonAppData(common);
+    return data;
 }
 
 } // namespace bench

@@ -1,15 +1,17 @@
 #!/bin/sh
 # Installs what building, running and testing need, from Debian's packages.
 # Only packages that are missing are installed; run as root (or via sudo).
+#   scripts/install-deps.sh [further packages...]
 set -eu
 
+# qt6-translations-l10n: Qt's own texts (Yes/No/Cancel...) in German.
 PACKAGES="build-essential cmake ninja-build pkg-config
-qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-gtk-platformtheme
+qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-gtk-platformtheme qt6-translations-l10n
 libcurl4-openssl-dev ca-certificates openssl
 adwaita-icon-theme fonts-dejavu-core fonts-liberation2
 python3 python3-aiosmtpd
 xvfb xauth poppler-utils
-xdg-utils desktop-file-utils appstream dpkg-dev file"
+xdg-utils desktop-file-utils appstream dpkg-dev file $*"
 
 missing=""
 for p in $PACKAGES; do

@@ -5,6 +5,7 @@
 #include "mailing/mail_texts.h"
 #include "mailing/message_text.h"
 #include "platform/app_folders.h"
+#include "platform/shutdown.h"
 #include "platform/terminal_dialogs.h"
 
 #include <QCoreApplication>
@@ -96,6 +97,10 @@ int runMailing(const QString& listFile)
     // The error box has said why (standard error); the rows after stay as they were.
     if (run.loginRefused)
         return NotRun;
+    if (platform::shutdownRequested()) {
+        printLine(stderr, QStringLiteral("error: stopped by a signal; the rows so far are marked in the list"));
+        return NotRun;
+    }
     return run.failed + run.emptyMessages == 0 ? AllSent : RowsFailed;
 }
 
@@ -120,6 +125,9 @@ int RunCommandLineMailing(int argc, char** argv)
                                        "--send-mailing [LIST]"));
         return NotRun;
     }
+    // Stopped by cron, systemd or Ctrl+C, the run ends after the mail in hand
+    // and writes back the markers so far, so nothing goes out twice.
+    platform::requestShutdownOnSignals();
     return platform::runOnTerminal(NotRun, [&] { return runMailing(*list); });
 }
 

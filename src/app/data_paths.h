@@ -18,7 +18,8 @@ struct DataPaths {
     static DataPaths current();
 };
 
-// Creates a missing folder (one level). The error text when that fails, empty
+// Creates a missing folder with every missing folder above it. The error
+// text when that fails, empty
 // when the folder is there afterwards.
 QString ensureFolder(const QString& folder);
 

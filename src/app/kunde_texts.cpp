@@ -104,6 +104,18 @@ KundeTexts kundeTexts(int language)
                          u"Ihre Änderungen wurden nicht gespeichert.",
                          u"The data are in use by another user and read-only. "
                          u"Your changes have not been saved.");
+    x.fileUnreadable = t(u"Die Kundendatei kann nicht gelesen werden:\n%1\n\n"
+                         u"Damit sie nicht überschrieben wird, arbeitet das Programm schreibgeschützt: "
+                         u"Es speichert keine Kundendaten und lässt die Sperre anderer Benutzer unberührt. "
+                         u"Beheben Sie die Ursache und starten Sie das Programm neu.",
+                         u"The customer file cannot be read:\n%1\n\n"
+                         u"So that it is not overwritten, the program works read-only: it saves no "
+                         u"client data and leaves other users' lock alone. "
+                         u"Remove the cause and start the program again.");
+    x.fileUnreadableNotice = t(u"Die Kundendatei konnte nicht gelesen werden; das Programm arbeitet "
+                               u"schreibgeschützt. Ihre Änderungen wurden nicht gespeichert.",
+                               u"The customer file could not be read; the program works read-only. "
+                               u"Your changes have not been saved.");
     return x;
 }
 

@@ -39,6 +39,8 @@ struct KundeTexts {
     QString lockHolder, lockTime, lockNotice, lockReleased;
     QString releaseCaption, releaseQuestion, releaseFailed;
     QString readOnlyCaption, readOnlyNotice; // a save refused while another copy holds the lock
+    QString fileUnreadable;       // the customer file cannot be read; %1 the system's reason
+    QString fileUnreadableNotice; // a save refused because of that
 };
 
 // 0 German; any other value English.

@@ -71,19 +71,49 @@ void RecordFieldBuffer::clear()
     m_slots = {};
 }
 
-QString ExtractField(QStringView line, int index)
+namespace {
+
+uint codeOf(QChar c) { return c.unicode(); }
+uint codeOf(char c) { return uchar(c); }
+QChar delimiterOf(QStringView) { return kDelimiter; }
+char delimiterOf(QByteArrayView) { return ';'; }
+
+// Field `index` of a ';' line as a view into it, trimmed; an empty view when
+// the line has no such field.
+template <class View>
+View extractFieldView(View line, int index)
 {
     if (index < 0)
         return {};
+    auto code = [&](qsizetype i) { return codeOf(line[i]); };
     qsizetype pos = 0;
     for (int k = 0;; ++k) {
-        const qsizetype hit = line.indexOf(kDelimiter, pos);
-        if (k == index)
-            return Trimmed(line.sliced(pos, (hit < 0 ? line.size() : hit) - pos));
+        const qsizetype hit = line.indexOf(delimiterOf(line), pos);
+        if (k == index) {
+            qsizetype begin = pos;
+            qsizetype end = hit < 0 ? line.size() : hit;
+            while (begin < end && code(begin) <= 32)
+                ++begin;
+            while (end > begin && code(end - 1) <= 32)
+                --end;
+            return line.sliced(begin, end - begin);
+        }
         if (hit < 0)
             return {};
         pos = hit + 1;
     }
+}
+
+} // namespace
+
+QString ExtractField(QStringView line, int index)
+{
+    return extractFieldView(line, index).toString();
+}
+
+QByteArrayView ExtractFieldBytes(QByteArrayView line, int index)
+{
+    return extractFieldView(line, index);
 }
 
 RecordSlots SplitRecordLine(QStringView line)

@@ -10,6 +10,7 @@
 // list code splits into and joins from. Copy out what you need right after a
 // split, before any other code (a dialog, another window) can run. Code that
 // needs no shared state uses the pure SplitRecordLine / JoinRecordSlots.
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -41,6 +42,9 @@ extern QString JoinedRecord;
 
 // Field `index` (0-based) of a ';' line, trimmed; "" when there is none.
 QString ExtractField(QStringView line, int index);
+// The same on a line's bytes in Windows-1252 or UTF-8, where every byte up to
+// 32 and every ';' is that ASCII character; a view into the line.
+QByteArrayView ExtractFieldBytes(QByteArrayView line, int index);
 
 // The first 15 fields of a line, untrimmed; fields after the 15th are
 // dropped and slots after the last field stay empty.

@@ -1,7 +1,5 @@
 #include "customers/customer_store.h"
 
-#include "platform/atomic_file.h"
-
 #include <cstring>
 #include <string.h>
 
@@ -30,7 +28,7 @@ void CustomerStore::load(const QString& path)
     platform::BigBuffer bytes = platform::BigBuffer::readFile(path);
     qsizetype mark = 0;
     platform::TextFormat format;
-    format.encoding = platform::codec::detect(bytes.view(), &mark);
+    format.encoding = platform::codec::detectText(bytes.view(), &mark);
 
     if (format.encoding == TextEncoding::Utf16LE || format.encoding == TextEncoding::Utf16BE) {
         const QString text = platform::codec::decode(bytes.view().sliced(mark), format.encoding);
@@ -90,10 +88,28 @@ QByteArrayView CustomerStore::bytesOf(const Span& span) const
 
 QString CustomerStore::line(qsizetype index) const
 {
+    return fromStored(lineBytes(index));
+}
+
+QByteArrayView CustomerStore::lineBytes(qsizetype index) const
+{
     if (index < 0 || index >= lineCount())
         return {};
-    const QByteArrayView bytes = bytesOf(m_lines[size_t(index)]);
-    return storageIsUtf8() ? QString::fromUtf8(bytes) : platform::codec::decode(bytes, TextEncoding::Ansi);
+    return bytesOf(m_lines[size_t(index)]);
+}
+
+QString CustomerStore::fromStored(QByteArrayView bytes) const
+{
+    return platform::codec::decode(bytes, storageIsUtf8() ? TextEncoding::Utf8 : TextEncoding::Ansi);
+}
+
+std::optional<QByteArray> CustomerStore::toStored(QStringView text) const
+{
+    if (storageIsUtf8())
+        return text.toUtf8();
+    if (!platform::codec::representableInAnsi(text))
+        return std::nullopt; // no line of a Windows-1252 file can hold it
+    return platform::codec::encode(text, TextEncoding::Ansi);
 }
 
 QStringList CustomerStore::lines() const
@@ -118,24 +134,24 @@ CustomerStore::Span CustomerStore::store(const QString& text)
 
 void CustomerStore::convertToUtf8()
 {
-    // Rare: rebuild the whole store as UTF-8 text with its current lines.
-    QByteArray rebuilt;
+    // Rare: rebuild the whole store as UTF-8 text with its current lines,
+    // each at a known place (splitting the new bytes again could cut a line
+    // that holds a lone line-end character).
     const QByteArray lineEnd = m_format.lineBreak == platform::LineBreak::CrLf ? "\r\n" : "\n";
+    QByteArray rebuilt;
+    std::vector<Span, platform::BigAllocator<Span>> spans;
+    spans.reserve(m_lines.size());
     for (size_t i = 0; i < m_lines.size(); ++i) {
-        rebuilt += platform::codec::decode(bytesOf(m_lines[i]), TextEncoding::Ansi).toUtf8();
+        const QByteArray utf8 = platform::codec::decode(bytesOf(m_lines[i]), TextEncoding::Ansi).toUtf8();
+        spans.push_back({rebuilt.size(), qint32(qMin<qsizetype>(utf8.size(), kMaxLine)), false});
+        rebuilt += utf8;
         if (i + 1 < m_lines.size() || m_format.finalBreak)
             rebuilt += lineEnd;
     }
-    const bool finalBreak = m_format.finalBreak;
-    const qsizetype count = lineCount();
     m_base = platform::BigBuffer::copyOf(rebuilt);
     m_extra.clear();
+    m_lines = std::move(spans);
     m_format.encoding = TextEncoding::Utf8;
-    index();
-    m_format.finalBreak = finalBreak;
-    // An empty last line without a final break does not survive indexing.
-    while (lineCount() < count)
-        m_lines.push_back({m_base.size(), 0, false});
 }
 
 void CustomerStore::append(const QString& text)
@@ -179,10 +195,10 @@ qsizetype CustomerStore::find(const QString& text, qsizetype from) const
 {
     if (from < 0)
         from = 0;
-    if (!storageIsUtf8() && !platform::codec::representableInAnsi(text))
-        return -1; // no line of a Windows-1252 file can hold it
-    const QByteArray needle = storageIsUtf8() ? text.toUtf8()
-                                              : platform::codec::encode(text, TextEncoding::Ansi);
+    const std::optional<QByteArray> stored = toStored(text);
+    if (!stored)
+        return -1;
+    const QByteArray& needle = *stored;
     const bool mayCrossLines = needle.contains('\r') || needle.contains('\n') || needle.isEmpty();
     const qsizetype n = lineCount();
     qsizetype i = from;
@@ -219,39 +235,120 @@ qsizetype CustomerStore::find(const QString& text, qsizetype from) const
     return -1;
 }
 
+platform::Utf8Shape CustomerStore::utf8Shape() const
+{
+    platform::Utf8Shape shape = platform::Utf8Shape::Ascii;
+    const qsizetype n = lineCount();
+    for (qsizetype i = 0; i < n && shape != platform::Utf8Shape::Invalid; ++i) {
+        const Span& first = m_lines[size_t(i)];
+        QByteArrayView piece = bytesOf(first);
+        if (!first.inExtra) {
+            const qsizetype j = endOfRun(i);
+            const Span& last = m_lines[size_t(j)];
+            piece = QByteArrayView(m_base.data() + first.offset, last.offset + last.length - first.offset);
+            i = j;
+        }
+        shape = platform::codec::combine(shape, platform::codec::utf8Shape(piece));
+    }
+    return shape;
+}
+
+QByteArray CustomerStore::fileStart(qsizetype count) const
+{
+    const QByteArray lineEnd = m_format.lineBreak == platform::LineBreak::CrLf ? "\r\n" : "\n";
+    QByteArray start;
+    for (qsizetype i = 0; i < lineCount() && start.size() < count; ++i) {
+        start += bytesOf(m_lines[size_t(i)]).first(qMin<qsizetype>(m_lines[size_t(i)].length, count));
+        if (i + 1 < lineCount() || m_format.finalBreak)
+            start += lineEnd;
+    }
+    return start.left(count);
+}
+
+void CustomerStore::settleFormat()
+{
+    // As for every text file (platform::settleLineEnds): the line ends under
+    // which every line reads back as it is.
+    const qsizetype n = lineCount();
+    if (n == 0)
+        return;
+    if (m_format.lineBreak == platform::LineBreak::Lf) {
+        for (qsizetype i = 0; i < n; ++i) {
+            const QByteArrayView bytes = bytesOf(m_lines[size_t(i)]);
+            if (bytes.endsWith('\r') && (i + 1 < n || m_format.finalBreak)) {
+                m_format.lineBreak = platform::LineBreak::CrLf;
+                break;
+            }
+        }
+    }
+    if (!m_format.finalBreak
+        && (m_lines.back().length == 0
+            || (m_format.lineBreak == platform::LineBreak::CrLf && n == 1 && bytesOf(m_lines[0]).contains('\n'))))
+        m_format.finalBreak = true;
+
+    // Without a mark the bytes must not be taken for another encoding: a
+    // start that looks like a mark, or Windows-1252 bytes that are valid
+    // UTF-8. The mark keeps the text.
+    if (m_format.encoding != TextEncoding::Ansi && m_format.encoding != TextEncoding::Utf8Unmarked)
+        return;
+    const bool markLike = platform::codec::detect(fileStart(3)) != TextEncoding::Ansi;
+    if (m_format.encoding == TextEncoding::Utf8Unmarked) {
+        if (markLike)
+            m_format.encoding = TextEncoding::Utf8; // the bytes are UTF-8 already
+    } else if (markLike || utf8Shape() == platform::Utf8Shape::Utf8) {
+        convertToUtf8();
+    }
+}
+
 void CustomerStore::save(const QString& path)
 {
-    const TextEncoding encoding = m_format.encoding;
-    const bool utf16 = encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE;
-    const QByteArray lineEnd = m_format.lineBreak == platform::LineBreak::CrLf ? "\r\n" : "\n";
-
-    platform::AtomicFileWriter out(path);
-    out.write(platform::codec::byteOrderMark(encoding));
-    auto put = [&](QByteArrayView bytes) {
-        if (utf16)
-            out.write(platform::codec::encode(QString::fromUtf8(bytes), encoding));
-        else
-            out.write(bytes);
-    };
-
+    settleFormat();
+    StoredLineWriter out(path, m_format);
     const qsizetype n = lineCount();
     qsizetype i = 0;
     while (i < n) {
         const Span& first = m_lines[size_t(i)];
         if (first.inExtra) {
-            put(bytesOf(first));
+            out.write(bytesOf(first));
         } else {
             // Untouched neighbours go out in one piece, line ends included.
             const qsizetype j = endOfRun(i);
             const Span& last = m_lines[size_t(j)];
-            put(QByteArrayView(m_base.data() + first.offset, last.offset + last.length - first.offset));
+            out.write(QByteArrayView(m_base.data() + first.offset, last.offset + last.length - first.offset));
             i = j;
         }
         if (i + 1 < n || m_format.finalBreak)
-            put(lineEnd);
+            out.endLine();
         ++i;
     }
     out.commit();
+}
+
+StoredLineWriter::StoredLineWriter(const QString& path, const platform::TextFormat& format)
+    : m_out(path)
+    , m_format(format)
+    , m_lineEnd(format.lineBreak == platform::LineBreak::CrLf ? "\r\n" : "\n")
+{
+    m_out.write(platform::codec::byteOrderMark(format.encoding));
+}
+
+void StoredLineWriter::write(QByteArrayView stored)
+{
+    // UTF-16 files are held as UTF-8.
+    if (m_format.encoding == TextEncoding::Utf16LE || m_format.encoding == TextEncoding::Utf16BE)
+        m_out.write(platform::codec::encode(platform::codec::decode(stored, TextEncoding::Utf8), m_format.encoding));
+    else
+        m_out.write(stored);
+}
+
+void StoredLineWriter::endLine()
+{
+    write(m_lineEnd);
+}
+
+void StoredLineWriter::commit()
+{
+    m_out.commit();
 }
 
 } // namespace customers

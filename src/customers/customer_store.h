@@ -5,14 +5,22 @@
 // The file may hold half a million records, so the store keeps the file's own
 // bytes and an index of where each line lies, and decodes a line only when it
 // is asked for. Lines that were never changed are written back byte for byte;
-// changed and new lines live in a side buffer. A text that Windows-1252
-// cannot hold turns the whole file into UTF-8 with a byte-order mark.
+// changed and new lines live in a side buffer.
+//
+// Encodings and line ends as for every text file (platform/text_file.h): a
+// byte-order mark decides, a file without one is UTF-8 when it is valid UTF-8
+// beyond ASCII and is kept so, without a mark; anything else is Windows-1252.
+// A text that Windows-1252 cannot hold, or bytes that would read back in
+// another encoding, turn the file into UTF-8 with a byte-order mark.
+#include "platform/atomic_file.h"
 #include "platform/big_buffer.h"
 #include "platform/text_file.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 #include <vector>
 
@@ -48,6 +56,16 @@ public:
 
     const platform::TextFormat& format() const { return m_format; }
 
+    // Lines in their stored form, for readers that walk many lines without
+    // decoding them: Windows-1252 bytes for ANSI files, UTF-8 for all others.
+    // In both, every byte up to 32 and every ';' is that ASCII character.
+    // Valid until the store changes.
+    QByteArrayView lineBytes(qsizetype index) const;
+    bool storesUtf8() const { return storageIsUtf8(); }
+    QString fromStored(QByteArrayView bytes) const;
+    // A text in the stored form; nullopt when no line of this file can hold it.
+    std::optional<QByteArray> toStored(QStringView text) const;
+
 private:
     struct Span {
         qint64 offset = 0;
@@ -58,6 +76,12 @@ private:
     QByteArrayView bytesOf(const Span& span) const;
     Span store(const QString& text);
     void convertToUtf8();
+    // The shape of all lines' bytes as UTF-8 (line ends are ASCII).
+    platform::Utf8Shape utf8Shape() const;
+    // The first bytes the file would have without a mark.
+    QByteArray fileStart(qsizetype count) const;
+    // Before a write: the format in which every line reads back as it is.
+    void settleFormat();
     void index(); // builds m_lines from m_base
     // The last line of the run starting at i whose bytes lie next to each
     // other, line ends included, in the file's bytes.
@@ -71,6 +95,22 @@ private:
     QByteArray m_extra;
     std::vector<Span, platform::BigAllocator<Span>> m_lines;
     platform::TextFormat m_format;
+};
+
+// Writes lines given in a store's stored form to a file, atomically, in a
+// file format: its byte-order mark, encoding and line ends.
+class StoredLineWriter {
+public:
+    StoredLineWriter(const QString& path, const platform::TextFormat& format);
+    // Bytes of one or more lines; line ends inside are the format's own.
+    void write(QByteArrayView stored);
+    void endLine();
+    void commit(); // throws FileError; without it the file stays as it was
+
+private:
+    platform::AtomicFileWriter m_out;
+    platform::TextFormat m_format;
+    QByteArray m_lineEnd;
 };
 
 } // namespace customers

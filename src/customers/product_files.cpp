@@ -52,7 +52,7 @@ void writeProductFile(const QString& dataFolder, const QString& number, const QS
     if (!path)
         throw platform::FileError::writeFailed(dataFolder + app::Trimmed(number) + QLatin1String(kProductFileSuffix),
                                                EINVAL);
-    platform::writeTextFile(*path, productListLines(listText));
+    platform::replaceTextFile(*path, productListLines(listText));
 }
 
 void deleteProductFile(const QString& dataFolder, const QString& number)

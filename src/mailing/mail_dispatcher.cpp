@@ -9,6 +9,7 @@
 #include "platform/atomic_file.h"
 #include "platform/date_format.h"
 #include "platform/dialogs.h"
+#include "platform/shutdown.h"
 #include "platform/smtp_security.h"
 #include "platform/text_file.h"
 
@@ -115,7 +116,8 @@ void MailDispatcher::Disconnect()
 
 void MailDispatcher::StartMailing()
 {
-    if (m_running)
+    // A program being ended starts nothing new.
+    if (m_running || platform::shutdownRequested())
         return;
     m_summary = {};
     ClearMessageFields();
@@ -136,6 +138,8 @@ void MailDispatcher::RunMailing()
     if (m_running)
         return;
     const RunGuard guard(m_running);
+    // Ends by itself once the program is told to end; its closing waits for it.
+    const platform::LongTask longTask;
     const MailTexts& t = mailTexts(Language);
     m_summary = {};
     RunErrorText.clear();
@@ -184,8 +188,12 @@ void MailDispatcher::RunMailing()
             setProgress(i, n);
             if (m_observer)
                 m_observer->processPendingInput();
-            if (StopRequested)
+            // The program being ended stops the run as the stop button does:
+            // the markers so far are written back.
+            if (StopRequested || platform::shutdownRequested()) {
+                StopRequested = true;
                 break;
+            }
             const RowEnd end = processRow(i, list.lines[i - 1]);
             if (end == RowEnd::Cancelled) {
                 m_summary.cancelled = true;

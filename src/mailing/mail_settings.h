@@ -36,8 +36,9 @@ int SystemDefaultLanguage();
 MailSettings LoadMailSettings(const QString& path = SettingsFilePath());
 
 // Rewrites lines 1 to 5 and 9 to 11 (a file that has fewer lines is padded
-// with blank lines), mode 0600, with the installer's help when the write
-// fails once. Throws FileError when the second write fails too.
+// with blank lines), with the rights of WriteSettingsLines and the
+// installer's help when the write fails once. Throws FileError when the
+// second write fails too.
 void SaveMailSettings(const MailSettings& settings, const QString& path = SettingsFilePath());
 
 // What a schedule line holds, and back (0 for blank or unreadable text).

@@ -24,9 +24,8 @@ RecipientRow ParseRecipientRow(QStringView line)
 QString BuilderRowLine(const QString& name, const QString& firstName, const QString& email,
                        const QString& subject)
 {
-    return QStringList{name, firstName, email, subject, QStringLiteral(" "), QStringLiteral(" "),
-                       QStringLiteral(" ")}
-        .join(QLatin1Char(';'));
+    return name + QLatin1Char(';') + firstName + QLatin1Char(';') + email + QLatin1Char(';') + subject
+           + QLatin1String(kBuilderRowTail);
 }
 
 QString EditorRowLine(const RecipientRow& row)

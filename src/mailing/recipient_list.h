@@ -39,6 +39,9 @@ RecipientRow ParseRecipientRow(QStringView line);
 
 QString BuilderRowLine(const QString& name, const QString& firstName, const QString& email,
                        const QString& subject);                  // shape 1
+// What a builder row holds after its subject: the blank message file, sent
+// marker and attachment.
+inline constexpr char kBuilderRowTail[] = "; ; ; ";
 QString EditorRowLine(const RecipientRow& row);                  // shape 2, "" for a blank address
 QString DispatchedRowLine(const RecipientRow& row);              // shape 3
 

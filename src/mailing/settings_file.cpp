@@ -11,6 +11,8 @@
 #include "platform/text_codec.h"
 #include "platform/text_file.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
@@ -21,7 +23,7 @@ using platform::TextEncoding;
 
 namespace {
 
-constexpr unsigned kFileMode = 0600; // it holds the mail password
+constexpr unsigned kPrivateMode = 0600; // it holds the mail password
 constexpr unsigned long kRetryDelayMs = 400;
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -29,6 +31,23 @@ void dropFinalCrLf(QString& text)
 {
     if (text.endsWith(kCrLf))
         text.chop(kCrLf.size());
+}
+
+QString absoluteClean(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+void writeSettingsFile(const QString& path, QByteArrayView bytes)
+{
+    platform::AtomicFileWriter out(path, kPrivateMode);
+    if (SettingsFileIsShared(path)) {
+        const QString folder = QFileInfo(path).absolutePath();
+        if (const std::optional<unsigned> group = platform::groupOf(folder))
+            out.shareWithGroup(*group);
+    }
+    out.write(bytes);
+    out.commit();
 }
 
 } // namespace
@@ -41,6 +60,12 @@ QString MailDataFolder()
 QString SettingsFilePath()
 {
     return MailDataFolder() + QStringLiteral("duvoruza.ini");
+}
+
+bool SettingsFileIsShared(const QString& path)
+{
+    return platform::folders::commonIsSeparate()
+           && absoluteClean(QFileInfo(path).absolutePath()) == absoluteClean(MailDataFolder());
 }
 
 QByteArray SettingsCipherKey()
@@ -96,14 +121,14 @@ void WriteSettingsLines(const QStringList& lines, const SettingsWriter& writer, 
 {
     const QByteArray bytes = EncodeSettingsLines(lines, SettingsCipherKey());
     try {
-        platform::writeFileAtomically(path, bytes, kFileMode);
+        writeSettingsFile(path, bytes);
         return;
     } catch (const platform::FileError&) {
         // The file may belong to another user; the installer can remove it.
     }
     app::RemoveFileViaInstaller(writer.editionWord, writer.languageDigit, path, writer.uiLanguage);
     QThread::msleep(kRetryDelayMs);
-    platform::writeFileAtomically(path, bytes, kFileMode);
+    writeSettingsFile(path, bytes);
 }
 
 QStringList ApplyOwnedLines(QStringList lines, qsizetype minimumCount, const OwnedLines& owned)

@@ -45,9 +45,15 @@ struct SettingsWriter {
 // nullopt when the file does not exist; FileError when it cannot be read.
 std::optional<QStringList> ReadSettingsLines(const QString& path = SettingsFilePath());
 
-// Writes the file atomically with mode 0600. On failure the installer is
-// asked to remove the file, and after 400 ms the write is tried once more;
-// a second failure throws FileError.
+// Who may read the file: it holds the mail password. In the per-user folder
+// only its owner (0600). In the all-users folder the users of that folder's
+// group share the account: the file gets the folder's group and 0660 (0600
+// when this user cannot give it that group).
+bool SettingsFileIsShared(const QString& path);
+
+// Writes the file atomically with the rights above. On failure the installer
+// is asked to remove the file, and after 400 ms the write is tried once
+// more; a second failure throws FileError.
 void WriteSettingsLines(const QStringList& lines, const SettingsWriter& writer,
                         const QString& path = SettingsFilePath());
 

@@ -14,6 +14,7 @@ namespace {
 
 QString g_userOverride;
 QString g_commonOverride;
+QString g_applicationOverride;
 
 const char* const kDefaultCommon = "/var/lib/ktxclient/";
 
@@ -54,6 +55,12 @@ QString commonAppData()
     return userAppData();
 }
 
+bool commonIsSeparate()
+{
+    return QDir::cleanPath(QFileInfo(commonAppData()).absoluteFilePath())
+           != QDir::cleanPath(QFileInfo(userAppData()).absoluteFilePath());
+}
+
 QString applicationFilePath()
 {
     if (QCoreApplication::instance())
@@ -63,11 +70,15 @@ QString applicationFilePath()
 
 QString applicationFolder()
 {
-    const QString env = fromEnv("KTXCLIENT_APP_DIR");
-    if (!env.isEmpty())
-        return withSeparator(env);
+    if (!g_applicationOverride.isEmpty())
+        return g_applicationOverride;
     const QString file = applicationFilePath();
     return withSeparator(QFileInfo(file).absolutePath());
+}
+
+void overrideApplicationFolder(const QString& folder)
+{
+    g_applicationOverride = folder.isEmpty() ? QString() : withSeparator(QDir(folder).absolutePath());
 }
 
 void setUserAppData(const QString& folder)

@@ -16,9 +16,17 @@ namespace platform::folders {
 
 QString userAppData();
 QString commonAppData();
-// The folder of the running executable (KTXCLIENT_APP_DIR replaces it).
+// True when the all-users folder is a folder of its own, not the per-user
+// folder it falls back to.
+bool commonIsSeparate();
+// The folder of the running executable, where the installer and the help
+// files are. Nothing from outside (environment, command line) moves it: the
+// installer may run with administrator rights.
 QString applicationFolder();
 QString applicationFilePath();
+// For tests, which are not installed beside an installer: replaces the
+// folder for this process; an empty text restores it.
+void overrideApplicationFolder(const QString& folder);
 
 // Takes --user-dir DIR and --common-dir DIR (also --opt=DIR) out of the
 // arguments; returns the arguments left over.

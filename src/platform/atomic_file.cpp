@@ -4,11 +4,17 @@
 
 #include <QFile>
 
+#include <QRandomGenerator>
+
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +23,12 @@ namespace platform {
 namespace {
 
 constexpr qsizetype kBufferSize = 1 << 20;
+// A leftover must be unchanged this long before it is removed: a writer may
+// have created its file and not yet locked it.
+constexpr qint64 kLeftoverAgeSeconds = 60;
+constexpr int kTempSuffixLength = 6;
+
+std::atomic<bool> g_unnamedTemporaries{true};
 
 QByteArray encodePath(const QString& path)
 {
@@ -54,31 +66,104 @@ bool writeAll(int fd, const char* data, qsizetype size)
     return true;
 }
 
+QByteArray folderOf(const QByteArray& file)
+{
+    const int slash = file.lastIndexOf('/');
+    return slash > 0 ? file.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+}
+
 void syncFolderOf(const QByteArray& file)
 {
-    QByteArray dir = file;
-    const int slash = dir.lastIndexOf('/');
-    dir = slash > 0 ? dir.left(slash) : QByteArray(slash == 0 ? "/" : ".");
-    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(folderOf(file).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
 }
 
+// An unnamed file in the folder of `file`, or -1 where the file system has
+// none (or they are switched off for a test).
+int openUnnamed(const QByteArray& file)
+{
+    if (!g_unnamedTemporaries.load())
+        return -1;
+    return ::open(folderOf(file).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+}
+
+// Gives an unnamed file the name `to`; false with errno set (EEXIST when
+// something is there).
+bool linkUnnamed(int fd, const QByteArray& to)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    const int err = errno;
+    if (err == EEXIST)
+        return false;
+    // Without /proc: linking by descriptor needs a privilege, but try it.
+    if (::linkat(fd, "", AT_FDCWD, to.constData(), AT_EMPTY_PATH) == 0)
+        return true;
+    errno = err;
+    return false;
+}
+
+QByteArray temporaryPrefix(const QByteArray& target)
+{
+    const int slash = target.lastIndexOf('/');
+    const QByteArray dir = slash >= 0 ? target.left(slash + 1) : QByteArray();
+    return dir + '.' + target.mid(slash + 1) + '.';
+}
+
+QByteArray randomSuffix()
+{
+    static const char chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray out(kTempSuffixLength, Qt::Uninitialized);
+    for (char& c : out)
+        c = chars[QRandomGenerator::global()->bounded(int(sizeof chars - 1))];
+    return out;
+}
+
+bool isLetterOrDigit(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// ".<name>.XXXXXX": the shape of every temporary this writer names.
+bool looksLikeTemporary(const QByteArray& name)
+{
+    const qsizetype n = name.size();
+    if (n < kTempSuffixLength + 3 || name[0] != '.' || name[n - kTempSuffixLength - 1] != '.')
+        return false;
+    for (qsizetype i = n - kTempSuffixLength; i < n; ++i) {
+        if (!isLetterOrDigit(name[i]))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+void setUnnamedTemporaries(bool enabled)
+{
+    g_unnamedTemporaries.store(enabled);
+}
 
 AtomicFileWriter::AtomicFileWriter(const QString& path, std::optional<unsigned> mode)
     : m_path(path)
 {
     m_target = resolveTarget(encodePath(path));
-    const int slash = m_target.lastIndexOf('/');
-    const QByteArray dir = slash >= 0 ? m_target.left(slash + 1) : QByteArray();
-    const QByteArray name = slash >= 0 ? m_target.mid(slash + 1) : m_target;
-    m_temp = dir + '.' + name + ".XXXXXX";
-    m_fd = ::mkostemp(m_temp.data(), O_CLOEXEC);
-    if (m_fd < 0)
-        throw FileError::openFailed(path, errno);
+    m_fd = openUnnamed(m_target);
+    if (m_fd < 0) {
+        m_temp = temporaryPrefix(m_target) + "XXXXXX";
+        m_fd = ::mkostemp(m_temp.data(), O_CLOEXEC);
+        if (m_fd < 0) {
+            const int err = errno;
+            m_temp.clear();
+            throw FileError::openFailed(path, err);
+        }
+    }
+    // Held until the file is renamed: the clean-up of leftovers skips it.
+    ::flock(m_fd, LOCK_EX | LOCK_NB);
 
     unsigned bits;
     struct stat st;
@@ -101,12 +186,29 @@ AtomicFileWriter::~AtomicFileWriter()
         ::unlink(m_temp.constData());
 }
 
+bool AtomicFileWriter::shareWithGroup(unsigned groupId)
+{
+    if (m_fd < 0)
+        return false;
+    struct stat st;
+    const bool owned = ::fstat(m_fd, &st) == 0 && st.st_gid == gid_t(groupId);
+    if (!owned && ::fchown(m_fd, uid_t(-1), gid_t(groupId)) != 0) {
+        if (::fchmod(m_fd, 0600) != 0)
+            fail(errno);
+        return false;
+    }
+    if (::fchmod(m_fd, 0660) != 0)
+        fail(errno);
+    return true;
+}
+
 void AtomicFileWriter::fail(int err)
 {
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
-    ::unlink(m_temp.constData());
+    if (!m_temp.isEmpty())
+        ::unlink(m_temp.constData());
     m_temp.clear();
     throw FileError::writeFailed(m_path, err);
 }
@@ -140,6 +242,20 @@ void AtomicFileWriter::commit()
     flushBuffer();
     if (::fsync(m_fd) != 0)
         fail(errno);
+    if (m_temp.isEmpty()) {
+        // Complete and on disk: only now does the file get a name, which the
+        // rename below takes over at once.
+        const QByteArray prefix = temporaryPrefix(m_target);
+        for (;;) {
+            const QByteArray name = prefix + randomSuffix();
+            if (linkUnnamed(m_fd, name)) {
+                m_temp = name;
+                break;
+            }
+            if (errno != EEXIST)
+                fail(errno);
+        }
+    }
     if (::close(m_fd) != 0) {
         m_fd = -1;
         fail(errno);
@@ -149,6 +265,35 @@ void AtomicFileWriter::commit()
         fail(errno);
     m_committed = true;
     syncFolderOf(m_target);
+}
+
+int removeLeftoverTemporaries(const QString& folder)
+{
+    const QByteArray dirPath = encodePath(folder);
+    DIR* dir = ::opendir(dirPath.constData());
+    if (!dir)
+        return 0;
+    const int dirFd = ::dirfd(dir);
+    const time_t now = ::time(nullptr);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!looksLikeTemporary(name))
+            continue;
+        struct stat st;
+        if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
+            || now - st.st_mtime < kLeftoverAgeSeconds)
+            continue;
+        const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // A writer holds its temporary locked: that one is still being written.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlinkat(dirFd, name.constData(), 0) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 void writeFileAtomically(const QString& path, QByteArrayView data, std::optional<unsigned> mode)
@@ -161,6 +306,23 @@ void writeFileAtomically(const QString& path, QByteArrayView data, std::optional
 bool createFileExclusively(const QString& path, QByteArrayView data)
 {
     const QByteArray name = encodePath(path);
+    const int unnamed = openUnnamed(name);
+    if (unnamed >= 0) {
+        // The file appears with its whole content or not at all.
+        int err = 0;
+        if (::fchmod(unnamed, 0666 & ~currentUmask()) != 0 || !writeAll(unnamed, data.data(), data.size())
+            || ::fsync(unnamed) != 0)
+            err = errno;
+        else if (!linkUnnamed(unnamed, name))
+            err = errno;
+        ::close(unnamed);
+        if (err == EEXIST)
+            return false;
+        if (err)
+            throw FileError::writeFailed(path, err);
+        syncFolderOf(name);
+        return true;
+    }
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         if (errno == EEXIST)
@@ -215,6 +377,14 @@ QByteArray readWholeFile(const QString& path)
     return data;
 }
 
+std::optional<unsigned> groupOf(const QString& path)
+{
+    struct stat st;
+    if (path.isEmpty() || ::stat(encodePath(path).constData(), &st) != 0)
+        return std::nullopt;
+    return unsigned(st.st_gid);
+}
+
 bool fileExists(const QString& path)
 {
     struct stat st;
@@ -227,12 +397,41 @@ bool folderExists(const QString& path)
     return !path.isEmpty() && ::stat(encodePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+namespace {
+
+bool makeOneFolder(const QByteArray& path)
+{
+    if (::mkdir(path.constData(), 0777) != 0) {
+        struct stat st;
+        return errno == EEXIST && ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    }
+    // A folder made inside a set-group-ID folder inherits its group and the
+    // set-group-ID bit: the users of that group share it, so they may write
+    // in it too, whatever our umask says.
+    struct stat st;
+    if (::stat(path.constData(), &st) == 0 && (st.st_mode & S_ISGID))
+        ::chmod(path.constData(), (st.st_mode & 07777) | 0070);
+    return true;
+}
+
+} // namespace
+
 bool createFolder(const QString& path)
 {
     QByteArray p = encodePath(path);
     while (p.size() > 1 && p.endsWith('/'))
         p.chop(1);
-    return ::mkdir(p.constData(), 0777) == 0 || (errno == EEXIST && folderExists(path));
+    if (p.isEmpty())
+        return false;
+    // Every missing level, from the top down (a new account may lack even
+    // ~/.local/share).
+    for (qsizetype slash = p.indexOf('/', 1); slash > 0; slash = p.indexOf('/', slash + 1)) {
+        const QByteArray level = p.left(slash);
+        struct stat st;
+        if (::stat(level.constData(), &st) != 0 && !makeOneFolder(level))
+            return false;
+    }
+    return makeOneFolder(p);
 }
 
 void deleteFile(const QString& path)

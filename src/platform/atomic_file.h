@@ -1,8 +1,13 @@
 #pragma once
-// Whole-file reads and crash-safe whole-file writes. A write goes to a
-// temporary file in the target's folder, is flushed to disk and then renamed
-// over the target, so a crash, a kill or a full disk leaves either the old or
-// the new file, never a half-written one.
+// Whole-file reads and crash-safe whole-file writes.
+//
+// A write goes to an unnamed file in the target's folder (O_TMPFILE), is
+// flushed to disk, and only then gets a name, which is at once renamed over
+// the target. A crash, a kill or a full disk leaves either the old or the new
+// file, never a half-written one, and no temporary file either. File systems
+// without unnamed files get a hidden named one (".name.XXXXXX"), locked
+// (flock) while it is written; what a crash leaves of those is removed by
+// removeLeftoverTemporaries() at the next start.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -20,6 +25,11 @@ public:
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
+    // Gives the file to a group with read and write rights for it (0660),
+    // before anything is written. False, and the file stays private to its
+    // owner (0600), when this user cannot give files to that group.
+    bool shareWithGroup(unsigned groupId);
+
     void write(QByteArrayView data);
     void commit();
 
@@ -29,7 +39,7 @@ private:
 
     QString m_path;
     QByteArray m_target; // resolved target path, local 8-bit
-    QByteArray m_temp;
+    QByteArray m_temp;   // the temporary's name; empty while it has none
     QByteArray m_buffer;
     int m_fd = -1;
     bool m_committed = false;
@@ -39,16 +49,31 @@ void writeFileAtomically(const QString& path, QByteArrayView data,
                          std::optional<unsigned> mode = std::nullopt);
 
 // Creates a file with these bytes, flushed to disk, only if nothing is at the
-// path yet: one atomic step (O_CREAT | O_EXCL). False when something is there;
-// FileError on any other failure (a half-written file is removed again).
+// path yet, in one atomic step: the complete unnamed file is linked in place
+// (where unnamed files are missing: O_CREAT | O_EXCL, and a half-written file
+// is removed again). False when something is there; FileError otherwise.
 bool createFileExclusively(const QString& path, QByteArrayView data);
+
+// Removes what interrupted writes left in a folder: hidden temporary files
+// ".<name>.XXXXXX" (X a letter or digit) that no running writer holds locked
+// and that have not changed for a minute, so that a write still under way in
+// another running copy is never touched. Returns how many were removed.
+int removeLeftoverTemporaries(const QString& folder);
+
+// Tests only: false makes every write take the named temporary, as on a file
+// system without unnamed files.
+void setUnnamedTemporaries(bool enabled);
 
 // Throws FileError when the file cannot be opened or read.
 QByteArray readWholeFile(const QString& path);
 
+// The group that owns a file or folder; nullopt when it cannot be looked at.
+std::optional<unsigned> groupOf(const QString& path);
+
 bool fileExists(const QString& path);   // a regular file (or a link to one)
 bool folderExists(const QString& path);
-// Creates the last level of path; false when that fails.
+// Creates a folder and every missing folder above it; false when that fails.
+// A folder made inside a set-group-ID folder is writable by its group.
 bool createFolder(const QString& path);
 // Deletes a file; throws FileError when it exists and cannot be deleted.
 void deleteFile(const QString& path);

@@ -7,27 +7,39 @@
 
 #include <exception>
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace platform {
 
 void showUnhandledError(const QString& message);
 
+// Runs a command; the message of the failure that ended it, nullopt when it
+// went through.
+template <class Command>
+std::optional<QString> failureOf(Command&& command)
+{
+    try {
+        std::forward<Command>(command)();
+        return std::nullopt;
+    } catch (const AppError& e) {
+        return e.message();
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("Out of memory");
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    }
+}
+
 // Runs a command; returns false when it ended with an error box.
 template <class Command>
 bool guarded(Command&& command)
 {
-    try {
-        std::forward<Command>(command)();
-        return true;
-    } catch (const AppError& e) {
-        showUnhandledError(e.message());
-    } catch (const std::bad_alloc&) {
-        showUnhandledError(QStringLiteral("Out of memory"));
-    } catch (const std::exception& e) {
-        showUnhandledError(QString::fromLocal8Bit(e.what()));
+    if (const std::optional<QString> failure = failureOf(std::forward<Command>(command))) {
+        showUnhandledError(*failure);
+        return false;
     }
-    return false;
+    return true;
 }
 
 } // namespace platform

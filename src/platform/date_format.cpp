@@ -114,6 +114,94 @@ std::optional<QDateTime> parseDateTime(const QString& text, const QLocale& l)
     return std::nullopt;
 }
 
+qint64 WallClock::sortKey() const
+{
+    return date.toJulianDay() * 86400000 + time.msecsSinceStartOfDay();
+}
+
+DateReader::DateReader()
+{
+    // Numbers (d, dd, M, MM, yyyy) and the literals between them.
+    const QString f = shortDateFormat();
+    qsizetype i = 0;
+    while (i < f.size()) {
+        const QChar c = f[i];
+        qsizetype run = 1;
+        while (i + run < f.size() && f[i + run] == c)
+            ++run;
+        Token t;
+        if ((c == u'd' || c == u'M') && run <= 2)
+            t = {char(c.toLatin1()), int(run), int(run), {}};
+        else if (c == u'y' && run == 4)
+            t = {'y', 4, 4, {}};
+        else if (c.isLetter() || c == u'\'')
+            return; // names of days and months, quoted text: QLocale reads those
+        else
+            t.literal = f.sliced(i, run);
+        m_tokens.push_back(t);
+        i += run;
+    }
+    // A day or month that a literal (or the end) closes may have one or two digits.
+    for (size_t k = 0; k < m_tokens.size(); ++k) {
+        Token& t = m_tokens[k];
+        const bool closed = k + 1 == m_tokens.size() || !m_tokens[k + 1].kind;
+        if ((t.kind == 'd' || t.kind == 'M') && closed) {
+            t.minDigits = 1;
+            t.maxDigits = 2;
+        }
+    }
+    m_fast = true;
+}
+
+std::optional<QDate> DateReader::readDate(QStringView text, qsizetype& pos) const
+{
+    int day = 0, month = 0, year = 0;
+    pos = 0;
+    for (const Token& t : m_tokens) {
+        if (!t.kind) {
+            if (!text.sliced(pos).startsWith(t.literal))
+                return std::nullopt;
+            pos += t.literal.size();
+            continue;
+        }
+        int value = 0;
+        int digits = 0;
+        while (digits < t.maxDigits && pos < text.size() && text[pos] >= u'0' && text[pos] <= u'9') {
+            value = value * 10 + (text[pos].unicode() - u'0');
+            ++digits;
+            ++pos;
+        }
+        if (digits < t.minDigits)
+            return std::nullopt;
+        (t.kind == 'd' ? day : t.kind == 'M' ? month : year) = value;
+    }
+    const QDate date(year, month, day);
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
+std::optional<WallClock> DateReader::read(QStringView text) const
+{
+    qsizetype end = 0;
+    const std::optional<QDate> date = m_fast ? readDate(text, end) : std::nullopt;
+    if (date && end == text.size())
+        return WallClock{*date, QTime(0, 0)};
+    if (date && text[end] == u' ') {
+        // The long time format, with or without seconds.
+        const QString time = text.sliced(end + 1).trimmed().toString();
+        QString withoutSeconds = longTimeFormat();
+        withoutSeconds.remove(QLatin1String(":ss"));
+        for (const QString& format : {longTimeFormat(), withoutSeconds}) {
+            const QTime t = effective().toTime(time, format);
+            if (t.isValid())
+                return WallClock{*date, t};
+        }
+    }
+    const std::optional<QDateTime> moment = parseDateTime(text.toString());
+    if (!moment)
+        return std::nullopt;
+    return WallClock{moment->date(), moment->time()};
+}
+
 double toDayCount(const QDateTime& moment)
 {
     const qint64 days = kEpoch.daysTo(moment.date());

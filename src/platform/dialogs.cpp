@@ -1,5 +1,7 @@
 #include "platform/dialogs.h"
 
+#include "platform/shutdown.h"
+
 namespace platform {
 
 namespace {
@@ -64,6 +66,14 @@ void DialogService::error(const QString& text, const QString& caption)
 bool DialogService::confirm(const QString& text, const QString& caption)
 {
     return message(MsgKind::Confirmation, caption, text, MsgButtons::YesNo) == MsgResult::Yes;
+}
+
+MsgResult DialogService::askToSave(const QString& caption, const QString& text, MsgButtons buttons)
+{
+    if (shutdownRequested())
+        return MsgResult::Yes;
+    const MsgResult answer = message(MsgKind::Confirmation, caption, text, buttons);
+    return shutdownRequested() ? MsgResult::Yes : answer;
 }
 
 DialogService& dialogs()

@@ -66,6 +66,13 @@ public:
     void warning(const QString& text, const QString& caption = {});
     void error(const QString& text, const QString& caption = {});
     bool confirm(const QString& text, const QString& caption = {}); // Yes/No, true on Yes
+
+    // A question whose Yes keeps the operator's unsaved work ("Save now?").
+    // Asked as a confirmation; but once the program is ending (shutdown.h)
+    // it is not shown and counts as Yes, and so does a box that was still
+    // open when the end came. Every save-before-going-on question uses it,
+    // so a signal never drops typed work where saving is allowed.
+    MsgResult askToSave(const QString& caption, const QString& text, MsgButtons buttons);
 };
 
 // Nobody there to answer: every question is answered negatively (No,

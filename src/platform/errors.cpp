@@ -34,9 +34,19 @@ FileError FileError::deleteFailed(const QString& path, int err)
     return FileError(QStringLiteral("Cannot delete file \"%1\". %2").arg(path, reason(err)));
 }
 
+FileError FileError::createFolderFailed(const QString& path, int err)
+{
+    return FileError(QStringLiteral("Cannot create folder \"%1\". %2").arg(path, reason(err)));
+}
+
 ConvertError ConvertError::notAnInteger(const QString& text)
 {
     return ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+}
+
+ConvertError ConvertError::notADate(const QString& text)
+{
+    return ConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
 }
 
 int toInt(const QString& text)

@@ -25,6 +25,7 @@ public:
     static FileError writeFailed(const QString& path, int err);
     static FileError readFailed(const QString& path, int err);
     static FileError deleteFailed(const QString& path, int err);
+    static FileError createFolderFailed(const QString& path, int err);
 };
 
 // A text that should be a number and is not.
@@ -32,6 +33,7 @@ class ConvertError : public AppError {
 public:
     using AppError::AppError;
     static ConvertError notAnInteger(const QString& text);
+    static ConvertError notADate(const QString& text);
 };
 
 // Integer conversion as the settings and port fields need it: surrounding

@@ -3,6 +3,7 @@
 #include "platform/mail_header_encoding.h"
 #include "platform/mail_message.h"
 #include "platform/mail_mime.h"
+#include "platform/shutdown.h"
 #include "platform/smtp_security.h"
 
 #include <QFile>
@@ -10,6 +11,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <mutex>
 #include <poll.h>
 
@@ -103,6 +105,11 @@ QString withServerText(const QString& detail, const QByteArray& reply)
     return detail + QStringLiteral(" (%1 %2)").arg(code, text);
 }
 
+// How long a transfer under way may still take once the program is told to
+// end: a server that answers finishes the mail in hand, one that hangs does
+// not keep the program alive for the whole reply time-out.
+constexpr std::chrono::seconds kEndingGrace{3};
+
 } // namespace
 
 struct SmtpClient::Session {
@@ -124,6 +131,19 @@ struct SmtpClient::Session {
     const char* defaultCaPath = nullptr;
     bool used = false; // a transfer ran, so a connection may be cached
     ServerReply reply; // of the transfer under way
+    std::chrono::steady_clock::time_point endingSeen{}; // when a transfer first saw the end coming
+
+    // curl's progress callback, called at least once a second during a transfer.
+    static int giveUpWhenEnding(void* session, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    {
+        if (!shutdownRequested())
+            return 0;
+        auto& seen = static_cast<Session*>(session)->endingSeen;
+        const auto now = std::chrono::steady_clock::now();
+        if (seen == std::chrono::steady_clock::time_point{})
+            seen = now;
+        return now - seen > kEndingGrace ? 1 : 0;
+    }
 };
 
 SmtpClient::SmtpClient() = default;
@@ -198,6 +218,9 @@ void SmtpClient::configure()
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, readServerReply);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &m_session->reply);
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Session::giveUpWhenEnding);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, m_session.get());
     m_session->error[0] = '\0';
     m_session->reply.clear();
 }

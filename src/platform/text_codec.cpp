@@ -1,6 +1,10 @@
 #include "platform/text_codec.h"
 
+#include <QStringDecoder>
+
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace platform::codec {
 
@@ -70,13 +74,92 @@ TextEncoding detect(QByteArrayView data, qsizetype* markLength)
     return enc;
 }
 
+TextEncoding detectText(QByteArrayView data, qsizetype* markLength)
+{
+    const TextEncoding marked = detect(data, markLength);
+    if (marked == TextEncoding::Ansi && utf8Shape(data) == Utf8Shape::Utf8)
+        return TextEncoding::Utf8Unmarked;
+    return marked;
+}
+
+Utf8Shape utf8Shape(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    bool beyondAscii = false;
+    auto continuation = [](unsigned char c) { return (c & 0xC0) == 0x80; };
+    while (p < end) {
+        // Customer files are mostly ASCII: skip it eight bytes at a time.
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ull)
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        beyondAscii = true;
+        // The second byte's range rules out overlong forms, surrogates and
+        // code points above U+10FFFF.
+        int length = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0)
+                low = 0xA0;
+            else if (c == 0xED)
+                high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0)
+                low = 0x90;
+            else if (c == 0xF4)
+                high = 0x8F;
+        } else {
+            return Utf8Shape::Invalid;
+        }
+        if (end - p < length || p[1] < low || p[1] > high)
+            return Utf8Shape::Invalid;
+        for (int i = 2; i < length; ++i)
+            if (!continuation(p[i]))
+                return Utf8Shape::Invalid;
+        p += length;
+    }
+    return beyondAscii ? Utf8Shape::Utf8 : Utf8Shape::Ascii;
+}
+
+bool readsBackAs(QByteArrayView fileBytes, TextEncoding encoding)
+{
+    const TextEncoding read = detectText(fileBytes);
+    // Plain ASCII reads as Windows-1252, which gives the same text.
+    return read == encoding || (encoding == TextEncoding::Utf8Unmarked && read == TextEncoding::Ansi);
+}
+
+Utf8Shape combine(Utf8Shape a, Utf8Shape b)
+{
+    if (a == Utf8Shape::Invalid || b == Utf8Shape::Invalid)
+        return Utf8Shape::Invalid;
+    if (a == Utf8Shape::Utf8 || b == Utf8Shape::Utf8)
+        return Utf8Shape::Utf8;
+    return Utf8Shape::Ascii;
+}
+
 QByteArray byteOrderMark(TextEncoding encoding)
 {
     switch (encoding) {
     case TextEncoding::Utf8: return QByteArray("\xEF\xBB\xBF", 3);
     case TextEncoding::Utf16LE: return QByteArray("\xFF\xFE", 2);
     case TextEncoding::Utf16BE: return QByteArray("\xFE\xFF", 2);
-    case TextEncoding::Ansi: break;
+    case TextEncoding::Ansi:
+    case TextEncoding::Utf8Unmarked: break;
     }
     return {};
 }
@@ -99,7 +182,13 @@ int unicodeToAnsi(char16_t ch)
 QString decode(QByteArrayView bytes, TextEncoding encoding)
 {
     switch (encoding) {
-    case TextEncoding::Utf8: return QString::fromUtf8(bytes);
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8Unmarked: {
+        // A U+FEFF at the start is text here (the mark is gone already);
+        // QString::fromUtf8 would drop it.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        return utf8(bytes);
+    }
     case TextEncoding::Utf16LE: return decodeUtf16(bytes, false);
     case TextEncoding::Utf16BE: return decodeUtf16(bytes, true);
     case TextEncoding::Ansi: break;
@@ -118,7 +207,8 @@ QByteArray encode(QStringView text, TextEncoding encoding, bool* ok)
     if (ok)
         *ok = true;
     switch (encoding) {
-    case TextEncoding::Utf8: return text.toUtf8();
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8Unmarked: return text.toUtf8();
     case TextEncoding::Utf16LE: return encodeUtf16(text, false);
     case TextEncoding::Utf16BE: return encodeUtf16(text, true);
     case TextEncoding::Ansi: break;

@@ -1,6 +1,8 @@
 #pragma once
-// The encodings our data files come in. A file without a byte-order mark is in
-// the ANSI code page, which on this system is always Windows-1252.
+// The encodings our data files come in. A byte-order mark decides; a file
+// without one is UTF-8 when its bytes are valid UTF-8 and hold something
+// beyond ASCII (as Linux editors save), and otherwise in the ANSI code page,
+// which on this system is always Windows-1252.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -13,15 +15,34 @@ enum class TextEncoding {
     Utf8,    // UTF-8 with mark EF BB BF
     Utf16LE, // mark FF FE
     Utf16BE, // mark FE FF
+    Utf8Unmarked, // UTF-8 without a mark
 };
+
+// What a run of bytes is as UTF-8: plain ASCII, valid UTF-8 with at least one
+// character beyond ASCII, or not UTF-8 (an invalid, overlong, surrogate or
+// cut-off sequence anywhere).
+enum class Utf8Shape { Ascii, Utf8, Invalid };
 
 namespace codec {
 
-// The encoding a file's first bytes select and the length of its mark.
+// The encoding a file's mark selects (Ansi without a mark) and the length of
+// the mark. For files that are always Windows-1252 unless marked.
 TextEncoding detect(QByteArrayView data, qsizetype* markLength = nullptr);
+// The encoding of a text file: its mark, else Utf8Unmarked when the bytes
+// are valid UTF-8 beyond ASCII, else Ansi.
+TextEncoding detectText(QByteArrayView data, qsizetype* markLength = nullptr);
+
+Utf8Shape utf8Shape(QByteArrayView bytes);
+// Whether a file's bytes, written in this encoding (with its mark, if any),
+// are read back in it: without a mark they must not start like one, and
+// Windows-1252 bytes must not be valid UTF-8 beyond ASCII.
+bool readsBackAs(QByteArrayView fileBytes, TextEncoding encoding);
+// Combines the shapes of two pieces of one text split between characters.
+Utf8Shape combine(Utf8Shape a, Utf8Shape b);
 QByteArray byteOrderMark(TextEncoding encoding);
 
-// Bytes (without mark) to text. Every Windows-1252 byte maps to one character;
+// Bytes (without mark) to text. UTF-8 turns invalid sequences into U+FFFD and
+// keeps a U+FEFF at the start. Every Windows-1252 byte maps to one character;
 // the five bytes the code page leaves undefined map to U+0081, U+008D, U+008F,
 // U+0090 and U+009D, so that encoding gives them back unchanged.
 QString decode(QByteArrayView bytes, TextEncoding encoding);

@@ -1,6 +1,7 @@
 #include "platform/text_file.h"
 
 #include "platform/atomic_file.h"
+#include "platform/errors.h"
 
 namespace platform {
 
@@ -40,10 +41,44 @@ TextFileData parseText(QByteArrayView fileBytes)
 {
     TextFileData result;
     qsizetype markLength = 0;
-    result.format.encoding = codec::detect(fileBytes, &markLength);
+    result.format.encoding = codec::detectText(fileBytes, &markLength);
     const QString text = codec::decode(fileBytes.sliced(markLength), result.format.encoding);
     result.lines = splitLines(text, &result.format);
     return result;
+}
+
+namespace {
+
+QByteArray composeIn(const QStringList& lines, const TextFormat& format)
+{
+    const QByteArray lineEnd = format.breakBytes();
+    QByteArray out = codec::byteOrderMark(format.encoding);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        out += codec::encode(lines[i], format.encoding);
+        if (i + 1 < lines.size() || format.finalBreak)
+            out += lineEnd;
+    }
+    return out;
+}
+
+} // namespace
+
+void settleLineEnds(const QStringList& lines, TextFormat& format)
+{
+    if (lines.isEmpty())
+        return;
+    if (format.lineBreak == LineBreak::Lf) {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].endsWith(QLatin1Char('\r')) && (i + 1 < lines.size() || format.finalBreak)) {
+                format.lineBreak = LineBreak::CrLf;
+                break;
+            }
+        }
+    }
+    if (!format.finalBreak
+        && (lines.last().isEmpty()
+            || (format.lineBreak == LineBreak::CrLf && lines.size() == 1 && lines[0].contains(QLatin1Char('\n')))))
+        format.finalBreak = true;
 }
 
 QByteArray composeText(const QStringList& lines, TextFormat& format)
@@ -56,12 +91,11 @@ QByteArray composeText(const QStringList& lines, TextFormat& format)
             }
         }
     }
-    const QByteArray lineEnd = format.breakBytes();
-    QByteArray out = codec::byteOrderMark(format.encoding);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        out += codec::encode(lines[i], format.encoding);
-        if (i + 1 < lines.size() || format.finalBreak)
-            out += lineEnd;
+    settleLineEnds(lines, format);
+    QByteArray out = composeIn(lines, format);
+    if (!codec::readsBackAs(out, format.encoding)) {
+        format.encoding = TextEncoding::Utf8;
+        out = composeIn(lines, format);
     }
     return out;
 }
@@ -82,6 +116,18 @@ void writeTextFile(const QString& path, const QStringList& lines, TextFormat& fo
 void writeTextFile(const QString& path, const QStringList& lines)
 {
     TextFormat format;
+    writeTextFile(path, lines, format);
+}
+
+void replaceTextFile(const QString& path, const QStringList& lines)
+{
+    TextFormat format;
+    try {
+        if (fileExists(path))
+            format = readTextFile(path).format;
+    } catch (const FileError&) {
+        // Unreadable: written as a new file (or the write fails as well).
+    }
     writeTextFile(path, lines, format);
 }
 

@@ -2,15 +2,20 @@
 // Text files read and written whole as a list of lines.
 //
 // Reading: a UTF-8, UTF-16 LE or UTF-16 BE byte-order mark selects that
-// encoding, otherwise Windows-1252. Lines are split at CR LF; a file that has
-// no CR LF at all but LF line ends is split at LF and keeps that style. Lone
-// CR or LF inside a CR LF file stay part of their line. A line end after the
-// last line makes no extra line.
+// encoding; without a mark, bytes that are valid UTF-8 and hold more than
+// ASCII are UTF-8, anything else Windows-1252. Lines are split at CR LF; a
+// file that has no CR LF at all but LF line ends is split at LF and keeps
+// that style. Lone CR or LF inside a CR LF file stay part of their line. A
+// line end after the last line makes no extra line.
 //
 // Writing: in the encoding and line-end style the file was read in, with the
-// same mark, so an unchanged file comes back byte for byte. When a text holds
-// a character Windows-1252 has no byte for, the file is written as UTF-8 with
-// a mark instead of losing the character.
+// same mark or none, so an unchanged file comes back byte for byte. Changed
+// lines that would read back differently change the format as little as
+// needed: a Windows-1252 file (a new one too) becomes UTF-8 with a mark when
+// a line holds a character Windows-1252 has no byte for; a file without a
+// mark gets a UTF-8 mark when its bytes would be taken for another encoding
+// (Windows-1252 bytes that are valid UTF-8, such as "Ã¼" alone; a start
+// that looks like a mark); see settleLineEnds for the line ends.
 #include "platform/text_codec.h"
 
 #include <QStringList>
@@ -36,10 +41,14 @@ struct TextFileData {
 // Splits text into lines by the rule above (CR LF, or LF where the text has
 // no CR LF); fills the line-end style and final line end when asked.
 QStringList splitLines(QStringView text, TextFormat* format = nullptr);
+// The line ends under which `lines` read back as they are: an LF file in
+// which a line before a line end ends with CR turns CR LF; an empty last
+// line, or the only line of a CR LF file holding an LF, gets a final line end.
+void settleLineEnds(const QStringList& lines, TextFormat& format);
 // Splits file bytes (mark included) into lines.
 TextFileData parseText(QByteArrayView fileBytes);
 // The bytes of a whole file. The format's encoding switches from Ansi to Utf8
-// when a line cannot be represented in Windows-1252.
+// by the rule above.
 QByteArray composeText(const QStringList& lines, TextFormat& format);
 
 // Throws FileError.
@@ -48,6 +57,9 @@ TextFileData readTextFile(const QString& path);
 void writeTextFile(const QString& path, const QStringList& lines, TextFormat& format);
 // A new file: Windows-1252, CR LF, unless a character needs UTF-8.
 void writeTextFile(const QString& path, const QStringList& lines);
+// Replaces a file's lines in the encoding and line-end style of the file
+// that is there; a new file when there is none or it cannot be read.
+void replaceTextFile(const QString& path, const QStringList& lines);
 
 // The whole text of a file as one string with its lines joined by "\n"
 // (for message texts shown in an editor).

@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <sys/stat.h>
+
 class DataPathsTest : public QObject {
     Q_OBJECT
 
@@ -40,11 +42,22 @@ void DataPathsTest::ensureFolder()
     QCOMPARE(app::ensureFolder(folder), QString());
     QVERIFY(QFileInfo(folder).isDir());
     QCOMPARE(app::ensureFolder(folder), QString()); // already there
-    // One level only: a missing parent is an error, with the folder in the text.
-    const QString deep = dir.path() + "/a/b/";
-    QCOMPARE(app::ensureFolder(deep), "Access denied! Creating " + deep + " failed!");
+    // A new account may lack ~/.local/share itself: every level is made.
+    const QString deep = dir.path() + "/home/.local/share/ktxcstdat/";
+    QCOMPARE(app::ensureFolder(deep), QString());
+    QVERIFY(QFileInfo(deep).isDir());
+    // Inside a set-group-ID folder the group may write in the new folder too.
+    const QString shared = dir.path() + "/shared";
+    QVERIFY(QDir().mkdir(shared));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 02750), 0);
+    QCOMPARE(app::ensureFolder(shared + "/amdata/"), QString());
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(shared + "/amdata").constData(), &st), 0);
+    QCOMPARE(st.st_mode & 02070, mode_t(02070));
+    // A file in the way is an error, with the folder in the text.
     testing::writeBytes(dir.path() + "/file", "x");
-    QVERIFY(!app::ensureFolder(dir.path() + "/file/").isEmpty());
+    const QString blocked = dir.path() + "/file/sub/";
+    QCOMPARE(app::ensureFolder(blocked), "Access denied! Creating " + blocked + " failed!");
 }
 
 void DataPathsTest::language_data()

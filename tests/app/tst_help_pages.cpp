@@ -2,6 +2,7 @@
 // of both languages match, every link inside the help leads somewhere, and
 // the pages are found in the build tree, in a folder named by the
 // environment, or not at all.
+#include "platform/app_folders.h"
 #include "test_env.h"
 
 #include "app/help_pages.h"
@@ -34,7 +35,7 @@ private slots:
     void cleanup()
     {
         qunsetenv("KTXCLIENT_HELP_DIR");
-        qunsetenv("KTXCLIENT_APP_DIR");
+        platform::folders::overrideApplicationFolder(QString());
     }
 
     void contextPages_data()
@@ -116,7 +117,7 @@ private slots:
         // first place looked at is named for the message.
         QTemporaryDir empty;
         qputenv("KTXCLIENT_HELP_DIR", empty.path().toUtf8());
-        qputenv("KTXCLIENT_APP_DIR", (empty.path() + "/bin").toUtf8());
+        platform::folders::overrideApplicationFolder(empty.path() + "/bin");
         const HelpPage missing = findHelpPage(platform::helpcontext::Main, 0);
         QCOMPARE(missing.tried, empty.path() + "/de/main-window.html");
         if (!helpFolderCandidates().last().isEmpty() && !QFileInfo::exists(helpFolderCandidates().last()))

@@ -2,6 +2,7 @@
 // desktop entry, the icons and the AppStream metadata in their standard
 // places; the desktop's own checkers accept the entry and the metadata; the
 // installed program finds its help and starts.
+#include "platform/app_folders.h"
 #include "test_env.h"
 
 #include "app/help_pages.h"
@@ -57,7 +58,7 @@ private slots:
         QVERIFY2(install.exitCode == 0, qPrintable(install.output));
         m_share = m_prefix.path() + "/share/";
     }
-    void cleanup() { qunsetenv("KTXCLIENT_APP_DIR"); }
+    void cleanup() { platform::folders::overrideApplicationFolder(QString()); }
 
     void filesInTheirPlaces_data()
     {
@@ -104,7 +105,7 @@ private slots:
     void installedProgramFindsItsHelpAndStarts()
     {
         // As the installed program looks for its help: beside its folder.
-        qputenv("KTXCLIENT_APP_DIR", (m_prefix.path() + "/bin/").toUtf8());
+        platform::folders::overrideApplicationFolder(m_prefix.path() + "/bin/");
         for (const int language : {0, 1}) {
             const app::HelpPage page = app::findHelpPage(platform::helpcontext::CustomerList, language);
             QVERIFY2(page.found(), qPrintable(page.tried));

@@ -5,6 +5,7 @@
 
 #include "app/installer_launch.h"
 #include "app/record_fields.h"
+#include "platform/app_folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,7 +49,7 @@ private slots:
     {
         if (qEnvironmentVariableIsEmpty("KTX_INSTALLER_CHILD"))
             QTRY_COMPARE(RunningInstallerCount(), 0);
-        qunsetenv("KTXCLIENT_APP_DIR");
+        platform::folders::overrideApplicationFolder({});
     }
 
     void command_data()
@@ -118,7 +119,7 @@ private slots:
     void requestDescribesThisProgram()
     {
         QTemporaryDir dir;
-        qputenv("KTXCLIENT_APP_DIR", QFile::encodeName(dir.path()));
+        platform::folders::overrideApplicationFolder(dir.path());
         PendingInstallerFile = QStringLiteral("/x/y");
         PendingInstallerVerb = QStringLiteral("del");
         const InstallerRequest request = InstallerRequestFor(QStringLiteral("zodizuz"), QStringLiteral("0"), false);
@@ -132,11 +133,25 @@ private slots:
         QCOMPARE(request.elevator, QString()); // no pkexec on PATH
     }
 
+    void environmentDoesNotChooseTheInstaller()
+    {
+        // What runs through pkexec must not be chosen from outside.
+        QTemporaryDir dir;
+        writeRecordingInstaller(dir.path());
+        qputenv("KTXCLIENT_APP_DIR", QFile::encodeName(dir.path()));
+        testing::ScriptedDialogs dialogs;
+        RunInstaller(QStringLiteral("ktxupdsw"), QStringLiteral("1"), true);
+        qunsetenv("KTXCLIENT_APP_DIR");
+        QCOMPARE(InstallerPath(), QCoreApplication::applicationDirPath() + QStringLiteral("/ktxclient-installer"));
+        QCOMPARE(RunningInstallerCount(), 0);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("args.txt"))));
+    }
+
     void fakeInstallerGetsTheDelRequest()
     {
         QTemporaryDir dir;
         writeRecordingInstaller(dir.path());
-        qputenv("KTXCLIENT_APP_DIR", QFile::encodeName(dir.path()));
+        platform::folders::overrideApplicationFolder(dir.path());
         testing::ScriptedDialogs dialogs;
         const QString target = QStringLiteral("/var/lib/ktx data/amdata/duvoruza.ini");
         RemoveFileViaInstaller(QStringLiteral("zodizuz"), QStringLiteral("0"), target);
@@ -154,7 +169,7 @@ private slots:
     void missingInstallerDoesNothing()
     {
         QTemporaryDir dir;
-        qputenv("KTXCLIENT_APP_DIR", QFile::encodeName(dir.path()));
+        platform::folders::overrideApplicationFolder(dir.path());
         testing::ScriptedDialogs dialogs; // any box fails the test
         RunInstaller(QStringLiteral("ktxupdsw"), QStringLiteral("1"), true);
         QCOMPARE(RunningInstallerCount(), 0);
@@ -177,7 +192,7 @@ private slots:
         QTemporaryDir dir;
         // Not executable: not even root may start it.
         testing::writeShellScript(dir.filePath(QStringLiteral("ktxclient-installer")), "exit 0\n", false);
-        qputenv("KTXCLIENT_APP_DIR", QFile::encodeName(dir.path()));
+        platform::folders::overrideApplicationFolder(dir.path());
         testing::ScriptedDialogs dialogs;
         dialogs.expectMessage(MsgKind::Error, text);
         RunInstaller(QStringLiteral("ktxupdsw"), digit, true, uiLanguage);
@@ -221,7 +236,7 @@ private slots:
         const QString folder = qEnvironmentVariable("KTX_INSTALLER_CHILD");
         if (folder.isEmpty())
             QSKIP("runs only as the child of installerOutlivesTheProgram");
-        qputenv("KTXCLIENT_APP_DIR", QFile::encodeName(folder));
+        platform::folders::overrideApplicationFolder(folder);
         RunInstaller(QStringLiteral("ktxupdsw"), QStringLiteral("1"), true);
         QCOMPARE(RunningInstallerCount(), 1);
     }

@@ -56,7 +56,9 @@ private slots:
         QVERIFY(!bytes.contains("1\r\n"));
         QVERIFY(IsGarbledText(QString::fromLatin1(bytes.chopped(2))));
         QCOMPARE(storedLines(), (QStringList{" ", " ", " ", " ", " ", "", "", "", "1", " ", " ", "0", " "}));
-        QCOMPARE(QFile::permissions(settingsPath()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        // The test's all-users folder is one of its own: the file is its group's too.
+        QCOMPARE(QFile::permissions(settingsPath()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
+                                                         | QFile::WriteUser | QFile::ReadGroup | QFile::WriteGroup);
 
         MainSettings again{-1, 7, {}};
         ReadMainSettings(again);

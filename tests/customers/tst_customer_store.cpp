@@ -1,6 +1,7 @@
 // The customer file in memory: loading, changing, searching and writing back.
 #include "customers/customer_record.h"
 #include "customers/customer_store.h"
+#include "customers/record_lookup.h"
 #include "platform/errors.h"
 #include "test_env.h"
 
@@ -25,11 +26,17 @@ private slots:
     void appendRemoveAndOutOfRange();
     void unrepresentableTextTurnsFileIntoUtf8();
     void utf16FileStaysUtf16();
+    void unmarkedUtf8StaysUnmarked();
+    void editsReadBackAsWritten_data();
+    void editsReadBackAsWritten();
+    void startThatLooksLikeAMarkGetsAMark();
     void find_data();
     void find();
     void findAfterEdits();
     void failedLoadKeepsStore();
     void garbageAndLongLines();
+    void findRecordByNumber_data();
+    void findRecordByNumber();
 };
 
 void CustomerStoreTest::splitLine_data()
@@ -75,6 +82,8 @@ void CustomerStoreTest::loadShapes_data()
     QTest::newRow("no final end") << QByteArray("h\r\n1;a") << 2 << "1;a";
     QTest::newRow("inner empty record") << QByteArray("h\r\n\r\n2\r\n") << 3 << "";
     QTest::newRow("utf8 mark") << QByteArray("\xEF\xBB\xBFh\r\n\xC3\xBC\r\n") << 2 << QString::fromUtf8("ü");
+    QTest::newRow("utf8 without mark") << QByteArray("h\n1;M\xC3\xBCller\n") << 2 << QString::fromUtf8("1;Müller");
+    QTest::newRow("cp1252 next to utf8 bytes") << QByteArray("h\r\n\xC3\xBC;\xFC\r\n") << 2 << QString::fromUtf8("Ã¼;ü");
     QTest::newRow("lone LF inside a CR LF file") << QByteArray("h\r\na\nb\r\n") << 2 << "a\nb";
     QTest::newRow("LF file") << QByteArray("h\n1\n2\n") << 3 << "1";
 }
@@ -105,6 +114,9 @@ void CustomerStoreTest::replaceKeepsOtherLinesByteForByte_data()
     QTest::newRow("utf8 with mark")
         << QByteArray("\xEF\xBB\xBFh\r\n1;\xC3\xA4\r\n2;b\r\n3;c\r\n")
         << QByteArray("\xEF\xBB\xBFh\r\n1;\xC3\xA4\r\n2;neu \xC3\xA4\r\n3;c\r\n");
+    QTest::newRow("utf8 without mark")
+        << QByteArray("h\r\n1;\xC3\xA4\r\n2;b\r\n3;c\r\n")
+        << QByteArray("h\r\n1;\xC3\xA4\r\n2;neu \xC3\xA4\r\n3;c\r\n");
 }
 
 void CustomerStoreTest::replaceKeepsOtherLinesByteForByte()
@@ -159,6 +171,72 @@ void CustomerStoreTest::utf16FileStaysUtf16()
     store.append(QString::fromUtf8("ä"));
     store.save(file());
     QCOMPARE(testing::readBytes(file()), bytes + QByteArray("\xE4\0\r\0\n\0", 6));
+}
+
+void CustomerStoreTest::unmarkedUtf8StaysUnmarked()
+{
+    // As a Linux editor saves it: UTF-8, LF, no mark.
+    testing::writeBytes(file(), "h\n1;M\xC3\xBCller\n2;Schulz\n");
+    CustomerStore store;
+    store.load(file());
+    QCOMPARE(int(store.format().encoding), int(platform::TextEncoding::Utf8Unmarked));
+    QCOMPARE(store.find(QString::fromUtf8("Müll"), 1), qsizetype(1));
+    store.append(QString::fromUtf8("3;Dvořák"));
+    store.save(file());
+    QCOMPARE(testing::readBytes(file()), QByteArray("h\n1;M\xC3\xBCller\n2;Schulz\n3;Dvo\xC5\x99\xC3\xA1k\n"));
+    CustomerStore again;
+    again.load(file());
+    QCOMPARE(again.lines(), store.lines());
+}
+
+void CustomerStoreTest::editsReadBackAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("before"); // empty: a new file
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("new file")
+        << QByteArray() << QByteArray("\xEF\xBB\xBFh\r\n1;\xC3\x83\xC2\xBC\r\n");
+    QTest::newRow("ASCII file")
+        << QByteArray("h\r\n0;x\r\n") << QByteArray("\xEF\xBB\xBFh\r\n0;x\r\n1;\xC3\x83\xC2\xBC\r\n");
+    // Another line is no UTF-8, so the file still reads as Windows-1252.
+    QTest::newRow("cp1252 file") << QByteArray("h\r\n0;\xFC\r\n") << QByteArray("h\r\n0;\xFC\r\n1;\xC3\xBC\r\n");
+    // The unended last line of an LF file ends with CR: with a line after it,
+    // only CR LF keeps the lines apart.
+    QTest::newRow("LF file, last line ending with CR")
+        << QByteArray("h\n0;\xFC\r") << QByteArray("h\r\n0;\xFC\r\r\n1;\xC3\xBC");
+}
+
+void CustomerStoreTest::editsReadBackAsWritten()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    CustomerStore store;
+    if (before.isEmpty()) {
+        store.clear();
+        store.append("h");
+    } else {
+        testing::writeBytes(file(), before);
+        store.load(file());
+    }
+    // "Ã¼" is C3 BC in Windows-1252, which is "ü" in UTF-8.
+    store.append(QString::fromUtf8("1;Ã¼"));
+    store.save(file());
+    QCOMPARE(testing::readBytes(file()), after);
+    CustomerStore again;
+    again.load(file());
+    QCOMPARE(again.lines(), store.lines());
+}
+
+void CustomerStoreTest::startThatLooksLikeAMarkGetsAMark()
+{
+    // A first line starting with "ÿþ" is FF FE in Windows-1252: a UTF-16 mark.
+    CustomerStore store;
+    store.append(QString::fromUtf8("ÿþh;ü"));
+    store.append("1;x");
+    store.save(file());
+    QCOMPARE(testing::readBytes(file()), QByteArray("\xEF\xBB\xBF\xC3\xBF\xC3\xBEh;\xC3\xBC\r\n1;x\r\n"));
+    CustomerStore again;
+    again.load(file());
+    QCOMPARE(again.lines(), store.lines());
 }
 
 void CustomerStoreTest::find_data()
@@ -224,6 +302,38 @@ void CustomerStoreTest::garbageAndLongLines()
     QCOMPARE(store.find("never there", 0), qsizetype(-1));
     store.save(file());
     QCOMPARE(testing::readBytes(file()), bytes);
+}
+
+void CustomerStoreTest::findRecordByNumber_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<int>("preferred");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("the number field, not a 1 elsewhere") << "1" << -1 << 3;
+    QTest::newRow("trimmed on both sides") << " 7 " << -1 << 2;
+    QTest::newRow("shared: the preferred line") << "7" << 4 << 4;
+    QTest::newRow("shared: a preferred line of another number") << "7" << 3 << 2;
+    QTest::newRow("preferred out of range") << "7" << 99 << 2;
+    QTest::newRow("header is no record") << "number" << 0 << -1;
+    QTest::newRow("missing") << "8" << -1 << -1;
+    QTest::newRow("not holdable in the file") << QString::fromUtf8("→") << -1 << -1;
+    QTest::newRow("umlaut") << QString::fromUtf8("Ü1") << -1 << 5;
+}
+
+void CustomerStoreTest::findRecordByNumber()
+{
+    QFETCH(QString, number);
+    QFETCH(int, preferred);
+    QFETCH(int, expected);
+    testing::writeBytes(file(), "number;date\r\n"
+                                "5;01.01.2021;;;;;;;;;;;0171 1\r\n"
+                                " 7 ;02.02.2020\r\n"
+                                "1;03.03.2020\r\n"
+                                "7;04.04.2020\r\n"
+                                "\xDC" "1;05.05.2020\r\n");
+    CustomerStore store;
+    store.load(file());
+    QCOMPARE(customers::findRecordByNumber(store, number, preferred), qsizetype(expected));
 }
 
 KTX_TEST_MAIN(CustomerStoreTest)

@@ -38,6 +38,7 @@ private slots:
     void accepts_data();
     void accepts();
     void catalogue();
+    void filesFromLinuxEditorsStayUtf8();
     void garbageAndLongLines();
 };
 
@@ -166,6 +167,18 @@ void ProductFilesTest::catalogue()
     QCOMPARE(readProductCatalogue(data() + "config.dat"), QStringList({"A-1 Lampe", "", "  A-2  "}));
     QDir().mkpath(data() + "folder.dat");
     QCOMPARE(readProductCatalogue(data() + "folder.dat"), QStringList{}); // no file there
+}
+
+void ProductFilesTest::filesFromLinuxEditorsStayUtf8()
+{
+    // UTF-8 without a mark, as Linux editors save.
+    testing::writeBytes(data() + "config.dat", "A-1 Gr\xC3\xB6\xC3\x9F" "e\nA-2\n");
+    QCOMPARE(readProductCatalogue(data() + "config.dat"), QStringList({QString::fromUtf8("A-1 Größe"), "A-2"}));
+    testing::writeBytes(data() + "7product.dat", "A-1 Gr\xC3\xB6\xC3\x9F" "e\r\n");
+    QCOMPARE(*readProductFile(data(), "7"), QStringList{QString::fromUtf8("A-1 Größe")});
+    writeProductFile(data(), "7", QString::fromUtf8("A-1 Größe\nB-2 Łódź"));
+    QCOMPARE(testing::readBytes(data() + "7product.dat"),
+             QByteArray("A-1 Gr\xC3\xB6\xC3\x9F" "e\r\nB-2 \xC5\x81\xC3\xB3" "d\xC5\xBA\r\n"));
 }
 
 void ProductFilesTest::garbageAndLongLines()

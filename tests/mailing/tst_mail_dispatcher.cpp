@@ -562,6 +562,8 @@ private slots:
         QTest::newRow("html.txt") << "letter.html.txt" << QByteArray("<b>$Name</b>") << "text/plain" << "<b>Berg</b>\n";
         QTest::newRow("utf-8 mark") << "utf8.txt" << QByteArray("\xef\xbb\xbfGr\xc3\xbc\xc3\x9f""e $Name\r\n")
                                     << "text/plain" << "Grüße Berg\n";
+        QTest::newRow("utf-8 without mark, from a Linux editor")
+            << "linux.txt" << QByteArray("Gr\xc3\xbc\xc3\x9f""e $Name\n") << "text/plain" << "Grüße Berg\n";
         QTest::newRow("utf-16 mark") << "utf16.txt" << QByteArray("\xff\xfe$\0N\0a\0m\0e\0\xe4\0", 14)
                                      << "text/plain" << "Bergä\n";
         QTest::newRow("ansi") << "ansi.txt" << QByteArray("Gr\xfc\xdf""e $Name \x80\r\n") << "text/plain"

@@ -82,6 +82,7 @@ private slots:
         const QByteArray megaLine = "Berg;Anna;a@b.de;" + QByteArray(1 << 20, 'x') + "; ; ; ";
         QTest::newRow("ansi") << QByteArray("M\xfcller;J\xfcrgen;j@m.de;Gr\xfc\xdf""e; ; ; \r\n\r\nB;A;b@a.de;S; ; ; \r\n") << 3;
         QTest::newRow("utf-8 mark") << QByteArray("\xef\xbb\xbfM\xc3\xbcller;J;j@m.de;S; ; ; \r\n") << 1;
+        QTest::newRow("utf-8 without mark") << QByteArray("M\xc3\xbcller;J\xc3\xbcrgen;j@m.de;S; ; ; \n") << 1;
         QTest::newRow("utf-16 le mark") << QByteArray("\xff\xfeM\0;\0a\0@\0b\0\r\0\n\0", 16) << 1;
         QTest::newRow("utf-16 be mark") << QByteArray("\xfe\xff\0M\0;\0a\0@\0b\0\r\0\n", 16) << 1;
         QTest::newRow("lf only") << QByteArray("A;B;a@b.de\nC;D;c@d.de\n") << 2;
@@ -107,17 +108,28 @@ private slots:
         QCOMPARE(testing::readBytes(path), bytes);
     }
 
+    void changedRowKeepsMarkAndOrder_data()
+    {
+        QTest::addColumn<QByteArray>("mark");
+        QTest::addColumn<QByteArray>("name"); // of row 1, in UTF-8
+        QTest::newRow("utf-8 mark") << QByteArray("\xef\xbb\xbf") << QByteArray("A");
+        // As Linux editors save: no mark; the umlaut makes it UTF-8.
+        QTest::newRow("utf-8 without mark") << QByteArray() << QByteArray("M\xc3\xbcller");
+    }
     void changedRowKeepsMarkAndOrder()
     {
+        QFETCH(QByteArray, mark);
+        QFETCH(QByteArray, name);
         const QString path = listPath(QStringLiteral("marked.csv"));
-        testing::writeBytes(path, "\xef\xbb\xbf" "A;B;a@b.de\r\n\r\nC;D;c@d.de\r\n");
+        testing::writeBytes(path, mark + name + ";B;a@b.de\r\n\r\nC;D;c@d.de\r\n");
         RecipientList list = ReadRecipientList(path);
+        QCOMPARE(ParseRecipientRow(list.lines[0]).name, QString::fromUtf8(name));
         RecipientRow row = ParseRecipientRow(list.lines[2]);
         row.sent = QStringLiteral("Zdeněk"); // no Windows-1252 byte, the file is UTF-8 anyway
         list.lines[2] = DispatchedRowLine(row);
         WriteRecipientList(path, list);
         QCOMPARE(testing::readBytes(path),
-                 QByteArray("\xef\xbb\xbf" "A;B;a@b.de\r\n\r\nC;D;c@d.de;;;Zden\xc4\x9bk;;\r\n"));
+                 mark + name + ";B;a@b.de\r\n\r\nC;D;c@d.de;;;Zden\xc4\x9bk;;\r\n");
     }
 
     void missingFile()

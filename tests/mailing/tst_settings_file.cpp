@@ -6,6 +6,8 @@
 #include "app/installer_launch.h"
 #include "app/record_fields.h"
 #include "mailing/settings_file.h"
+#include "platform/app_folders.h"
+#include "platform/atomic_file.h"
 #include "platform/errors.h"
 #include "platform/text_codec.h"
 
@@ -64,7 +66,7 @@ private slots:
     {
         QFile::remove(path());
         QDir(path()).removeRecursively();
-        qunsetenv("KTXCLIENT_APP_DIR");
+        platform::folders::overrideApplicationFolder({});
         qunsetenv("KTXCLIENT_CONFIG");
     }
 
@@ -195,6 +197,29 @@ private slots:
         QCOMPARE(fileMode(path()), 0600u);
     }
 
+    void rightsFollowTheFolder()
+    {
+        // The test's all-users folder is one of its own: the users of its
+        // group share the account.
+        const QString shared = SettingsFilePath();
+        QVERIFY(QDir().mkpath(MailDataFolder()));
+        QVERIFY(SettingsFileIsShared(shared));
+        WriteSettingsLines({"a"}, m_writer, shared);
+        QCOMPARE(fileMode(shared), 0660u);
+        QCOMPARE(platform::groupOf(shared), platform::groupOf(MailDataFolder()));
+        QFile::remove(shared);
+        // Elsewhere, and where the all-users folder falls back to the
+        // per-user one, it stays its owner's.
+        QVERIFY(!SettingsFileIsShared(path()));
+        platform::folders::setCommonAppData(testing::isolatedHome().userDir());
+        QVERIFY(QDir().mkpath(MailDataFolder()));
+        QVERIFY(!SettingsFileIsShared(SettingsFilePath()));
+        WriteSettingsLines({"a"}, m_writer, SettingsFilePath());
+        QCOMPARE(fileMode(SettingsFilePath()), 0600u);
+        QFile::remove(SettingsFilePath());
+        platform::folders::setCommonAppData({});
+    }
+
     void keyComesFromTheProgramSettings()
     {
         const QString config = m_dir.filePath(QStringLiteral("ktx.conf"));
@@ -248,7 +273,7 @@ private slots:
     {
         QFETCH(bool, targetIsFolder);
         QTemporaryDir appDir; // no installer there
-        qputenv("KTXCLIENT_APP_DIR", QFile::encodeName(appDir.path()));
+        platform::folders::overrideApplicationFolder(appDir.path());
         const QString target = targetIsFolder ? path() : m_dir.filePath(QStringLiteral("gone/duvoruza.ini"));
         if (targetIsFolder)
             QVERIFY(QDir().mkpath(target + QStringLiteral("/inside")));
@@ -266,7 +291,7 @@ private slots:
         // The installer's del verb: remove field 5, here a folder in the way.
         testing::writeShellScript(installer, "[ \"$6\" = del ] && rm -rf \"$5\"\n"
                                              "echo \"$1 $4 $6\" > \"$(dirname \"$0\")/seen.txt\"\n");
-        qputenv("KTXCLIENT_APP_DIR", QFile::encodeName(appDir.path()));
+        platform::folders::overrideApplicationFolder(appDir.path());
         QVERIFY(QDir().mkpath(path() + QStringLiteral("/inside")));
 
         WriteSettingsLines({"a", "b"}, m_writer, path());

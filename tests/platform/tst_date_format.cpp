@@ -2,6 +2,8 @@
 #include "platform/date_format.h"
 #include "test_env.h"
 
+#include <QLocale>
+
 using namespace platform;
 
 class DateFormatTest : public QObject {
@@ -12,6 +14,8 @@ private slots:
     void parseRoundTrip();
     void dayCounts_data();
     void dayCounts();
+    void dateReader_data();
+    void dateReader();
 };
 
 void DateFormatTest::formats_data()
@@ -65,6 +69,51 @@ void DateFormatTest::dayCounts()
     QFETCH(double, days);
     QCOMPARE(datefmt::toDayCount(moment), days);
     QCOMPARE(datefmt::fromDayCount(days), moment);
+}
+
+void DateFormatTest::dateReader_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("expected"); // invalid: no date
+
+    const QDateTime none;
+    const QDateTime day(QDate(2024, 3, 4), QTime(0, 0));
+    QTest::newRow("de as written") << "de_DE" << "04.03.2024" << day;
+    QTest::newRow("de short day and month") << "de_DE" << "4.3.2024" << day;
+    QTest::newRow("de with a time") << "de_DE" << "04.03.2024 10:15:30" << QDateTime(QDate(2024, 3, 4), QTime(10, 15, 30));
+    QTest::newRow("de with a short time") << "de_DE" << "4.3.2024 10:15" << QDateTime(QDate(2024, 3, 4), QTime(10, 15));
+    QTest::newRow("de 29 February of a leap year") << "de_DE" << "29.02.2024" << QDateTime(QDate(2024, 2, 29), QTime(0, 0));
+    QTest::newRow("de 29 February otherwise") << "de_DE" << "29.02.2023" << none;
+    QTest::newRow("de three digits") << "de_DE" << "004.03.2024" << none;
+    QTest::newRow("de two-digit year") << "de_DE" << "04.03.24" << none;
+    QTest::newRow("de US order") << "de_DE" << "3/4/2024" << none;
+    QTest::newRow("de empty") << "de_DE" << "" << none;
+    QTest::newRow("de words") << "de_DE" << "Ostern" << none;
+    QTest::newRow("us as written") << "en_US" << "3/4/2024" << day;
+    QTest::newRow("us with a time") << "en_US" << "3/4/2024 9:05:07 AM" << QDateTime(QDate(2024, 3, 4), QTime(9, 5, 7));
+    QTest::newRow("us month 13") << "en_US" << "13/4/2024" << none;
+}
+
+void DateFormatTest::dateReader()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(QDateTime, expected);
+    datefmt::setLocale(QLocale(locale));
+    const datefmt::DateReader reader;
+    const auto read = reader.read(text);
+    QCOMPARE(read.has_value(), expected.isValid());
+    if (read) {
+        QCOMPARE(read->date, expected.date());
+        QCOMPARE(read->time, expected.time());
+    }
+    // What parseDateTime reads, the reader reads alike.
+    if (const auto parsed = datefmt::parseDateTime(text)) {
+        QVERIFY(read);
+        const datefmt::WallClock same{parsed->date(), parsed->time()};
+        QCOMPARE(read->sortKey(), same.sortKey());
+    }
 }
 
 KTX_TEST_MAIN(DateFormatTest)

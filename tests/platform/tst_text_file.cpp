@@ -18,10 +18,15 @@ class TextFileTest : public QObject {
 private slots:
     void parse_data();
     void parse();
+    void utf8Shape_data();
+    void utf8Shape();
     void everyAnsiByteSurvives();
     void unchangedWriteIsByteExact_data();
     void unchangedWriteIsByteExact();
     void unrepresentableCharacterSwitchesToUtf8();
+    void unmarkedUtf8StaysUnmarked();
+    void linesThatWouldReadBackDifferently_data();
+    void linesThatWouldReadBackDifferently();
     void newFileIsAnsiWithCrLf();
     void oddUtf16AndGarbageDoNotCrash();
     void atomicWriteKeepsOldFileOnFailure();
@@ -49,6 +54,14 @@ void TextFileTest::parse_data()
         << QByteArray("M\xfc" "ller;\x80") << QStringList{QString::fromUtf8("Müller;€")} << ansi << false;
     QTest::newRow("utf8 mark") << QByteArray("\xEF\xBB\xBF" "\xC5\x81" "\xC3\xB3" "d\xC5\xBA\r\n")
                                << QStringList{QString::fromUtf8("Łódź")} << int(TextEncoding::Utf8) << false;
+    QTest::newRow("utf8 without mark, as Linux editors save")
+        << QByteArray("M\xC3\xBCller;\xE2\x82\xAC\n") << QStringList{QString::fromUtf8("Müller;€")}
+        << int(TextEncoding::Utf8Unmarked) << true;
+    QTest::newRow("utf8 bytes next to a cp1252 byte")
+        << QByteArray("\xC3\xBC\r\n\xFC") << QStringList{QString::fromUtf8("Ã¼"), QString::fromUtf8("ü")}
+        << ansi << false;
+    QTest::newRow("utf8 cut off at the end")
+        << QByteArray("\xC3\xBC\xE2\x82") << QStringList{QString::fromUtf8("Ã¼â‚")} << ansi << false;
     QTest::newRow("utf16le mark") << QByteArray("\xFF\xFE" "a\0\r\0\n\0b\0", 10)
                                   << QStringList{"a", "b"} << int(TextEncoding::Utf16LE) << false;
     QTest::newRow("utf16be mark") << QByteArray("\xFE\xFF\0a\0\r\0\n\0b", 10)
@@ -65,6 +78,41 @@ void TextFileTest::parse()
     QCOMPARE(data.lines, lines);
     QCOMPARE(int(data.format.encoding), encoding);
     QCOMPARE(data.format.lineBreak == LineBreak::Lf, lf);
+}
+
+void TextFileTest::utf8Shape_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("shape");
+    const int ascii = int(Utf8Shape::Ascii), utf8 = int(Utf8Shape::Utf8), invalid = int(Utf8Shape::Invalid);
+    QTest::newRow("empty") << QByteArray() << ascii;
+    QTest::newRow("ASCII, longer than a word") << QByteArray("0123456789abcdef;x\r\n") << ascii;
+    QTest::newRow("two bytes") << QByteArray("\xC3\xA4") << utf8;
+    QTest::newRow("three bytes after a word of ASCII") << QByteArray("01234567\xE2\x82\xAC") << utf8;
+    QTest::newRow("four bytes") << QByteArray("\xF0\x9F\x98\x80") << utf8;
+    QTest::newRow("highest code point") << QByteArray("\xF4\x8F\xBF\xBF") << utf8;
+    QTest::newRow("cp1252 umlaut") << QByteArray("M\xFCller") << invalid;
+    QTest::newRow("lone continuation") << QByteArray("\x80") << invalid;
+    QTest::newRow("overlong two bytes") << QByteArray("\xC0\xAF") << invalid;
+    QTest::newRow("overlong three bytes") << QByteArray("\xE0\x80\xAF") << invalid;
+    QTest::newRow("overlong four bytes") << QByteArray("\xF0\x80\x80\xAF") << invalid;
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << invalid;
+    QTest::newRow("above U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << invalid;
+    QTest::newRow("F5 lead") << QByteArray("\xF5\x80\x80\x80") << invalid;
+    QTest::newRow("cut off") << QByteArray("\xE2\x82") << invalid;
+    QTest::newRow("ASCII inside a sequence") << QByteArray("\xE2\x82x") << invalid;
+}
+
+void TextFileTest::utf8Shape()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, shape);
+    QCOMPARE(int(codec::utf8Shape(bytes)), shape);
+    // Qt agrees on what is valid.
+    if (shape == int(Utf8Shape::Utf8))
+        QCOMPARE(QString::fromUtf8(bytes).toUtf8(), bytes);
+    else if (shape == int(Utf8Shape::Invalid))
+        QVERIFY(QString::fromUtf8(bytes).contains(QChar(0xFFFD)));
 }
 
 void TextFileTest::everyAnsiByteSurvives()
@@ -92,6 +140,7 @@ void TextFileTest::unchangedWriteIsByteExact_data()
     QTest::newRow("ansi, no final end") << QByteArray("a\r\nb");
     QTest::newRow("ansi, final end") << QByteArray("a\x81\x8d\x8f\x90\x9d\r\nb\r\n");
     QTest::newRow("utf8") << QByteArray("\xEF\xBB\xBF" "a\r\n\xC3\xA4\r\n");
+    QTest::newRow("utf8 without mark") << QByteArray("a\n\xC3\xA4\n\xF0\x9F\x98\x80");
     QTest::newRow("utf16le") << QByteArray("\xFF\xFE" "a\0\r\0\n\0", 8);
     QTest::newRow("lf style") << QByteArray("a\nb\n");
     QTest::newRow("lone cr in crlf file") << QByteArray("a\rb\r\nc\r\n");
@@ -117,6 +166,63 @@ void TextFileTest::unrepresentableCharacterSwitchesToUtf8()
     QCOMPARE(int(data.format.encoding), int(TextEncoding::Utf8));
     QCOMPARE(testing::readBytes(file), QByteArray("\xEF\xBB\xBF" "M\xC3\xBCller\r\nWa\xC5\x82\xC4\x99sa\r\n"));
     QCOMPARE(readTextFile(file).lines, data.lines);
+}
+
+void TextFileTest::unmarkedUtf8StaysUnmarked()
+{
+    const QString file = path("linux.txt");
+    testing::writeBytes(file, "Hallo $Prename,\nGr\xC3\xBC\xC3\x9F" "e\n");
+    TextFileData data = readTextFile(file);
+    QCOMPARE(data.lines, (QStringList{"Hallo $Prename,", QString::fromUtf8("Grüße")}));
+    data.lines << QString::fromUtf8("Łódź");
+    writeTextFile(file, data.lines, data.format);
+    QCOMPARE(int(data.format.encoding), int(TextEncoding::Utf8Unmarked));
+    QCOMPARE(testing::readBytes(file), QByteArray("Hallo $Prename,\nGr\xC3\xBC\xC3\x9F" "e\n\xC5\x81\xC3\xB3" "d\xC5\xBA\n"));
+}
+
+void TextFileTest::linesThatWouldReadBackDifferently_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<bool>("lf");
+    QTest::addColumn<bool>("finalBreak");
+    QTest::addColumn<QByteArray>("bytes");
+    const int ansi = int(TextEncoding::Ansi);
+    // "Ã¼" is C3 BC in Windows-1252: without a mark that reads back as "ü".
+    QTest::newRow("cp1252 bytes that are UTF-8")
+        << QStringList{QString::fromUtf8("Ã¼"), "x"} << ansi << false << true
+        << QByteArray("\xEF\xBB\xBF\xC3\x83\xC2\xBC\r\nx\r\n");
+    QTest::newRow("next to a byte that is no UTF-8 it stays cp1252")
+        << QStringList{QString::fromUtf8("Ã¼"), QString::fromUtf8("ü")} << ansi << false << true
+        << QByteArray("\xC3\xBC\r\n\xFC\r\n");
+    // FF FE would be taken for a UTF-16 mark.
+    QTest::newRow("cp1252 text starting like a mark")
+        << QStringList{QString::fromUtf8("ÿþx")} << ansi << false << true
+        << QByteArray("\xEF\xBB\xBF\xC3\xBF\xC3\xBEx\r\n");
+    QTest::newRow("UTF-8 text starting with U+FEFF")
+        << QStringList{QChar(0xFEFF) + QString("a"), QString::fromUtf8("ü")} << int(TextEncoding::Utf8Unmarked)
+        << true << true << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a\n\xC3\xBC\n");
+    QTest::newRow("LF file, a line ending with CR") << QStringList{"a\r", "b"} << ansi << true << false
+                                                    << QByteArray("a\r\r\nb");
+    QTest::newRow("empty last line") << QStringList{"a", ""} << ansi << false << false << QByteArray("a\r\n\r\n");
+    QTest::newRow("only line holds an LF") << QStringList{"a\nb"} << ansi << false << false
+                                           << QByteArray("a\nb\r\n");
+}
+
+void TextFileTest::linesThatWouldReadBackDifferently()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, encoding);
+    QFETCH(bool, lf);
+    QFETCH(bool, finalBreak);
+    QFETCH(QByteArray, bytes);
+    TextFormat format;
+    format.encoding = TextEncoding(encoding);
+    format.lineBreak = lf ? LineBreak::Lf : LineBreak::CrLf;
+    format.finalBreak = finalBreak;
+    const QByteArray written = composeText(lines, format);
+    QCOMPARE(written, bytes);
+    QCOMPARE(parseText(written).lines, lines);
 }
 
 void TextFileTest::newFileIsAnsiWithCrLf()

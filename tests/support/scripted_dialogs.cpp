@@ -149,6 +149,8 @@ std::optional<Expectation> ScriptedDialogs::take(const Asked& asked)
         return fail(QStringLiteral("expected text \"%1\"").arg(*e.text));
     if (e.textContains && !asked.text.contains(*e.textContains))
         return fail(QStringLiteral("expected a text containing \"%1\"").arg(*e.textContains));
+    if (e.whileOpen)
+        e.whileOpen();
     return e;
 }
 

@@ -41,6 +41,7 @@ struct Expectation {
     std::optional<platform::PrintChoice> printAnswer; // print dialog; nullopt cancels
     // Called with the print dialog's request before it is answered (to run its preview, say).
     std::function<void(const platform::PrintRequest&)> onPrint;
+    std::function<void()> whileOpen;      // runs while the question is up (what is behind it)
 };
 
 class ScriptedDialogs final : public platform::DialogService {

@@ -1,6 +1,7 @@
 #include "test_env.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -51,6 +52,15 @@ QByteArray readBytes(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+QByteArray firstLineOf(QProcess& process, int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!process.canReadLine() && process.state() == QProcess::Running && waited.elapsed() < ms)
+        process.waitForReadyRead(200);
+    return process.readLine().trimmed();
 }
 
 } // namespace testing

@@ -2,6 +2,7 @@
 // Every test program runs with a home of its own: HOME, the XDG folders and
 // the program's folder overrides point into a temporary folder that is removed
 // afterwards, so no test touches the real home or /var/lib.
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -25,13 +26,28 @@ IsolatedHome& isolatedHome();
 void writeBytes(const QString& path, const QByteArray& bytes);
 QByteArray readBytes(const QString& path);
 
+// The first line a process prints, once it is there (empty when the process
+// ended or `ms` passed first). For test programs started again in another
+// role that say when they are ready.
+QByteArray firstLineOf(QProcess& process, int ms = 60000);
+
+// For KTX_TEST_MAIN_ROLES: no other role, run the tests.
+inline int testsOnly(int, char**)
+{
+    return -1;
+}
+
 } // namespace testing
 
 // Like QTEST_GUILESS_MAIN / QTEST_MAIN, with the home isolated before the
-// application object exists.
-#define KTX_TEST_MAIN_IMPL(TestObject, AppClass)                  \
+// application object exists. `otherRole(argc, argv)` may take the run over
+// first (the test program started by its own tests as a child process): it
+// returns the exit code, or -1 to run the tests.
+#define KTX_TEST_MAIN_ROLES(TestObject, AppClass, otherRole)      \
     int main(int argc, char** argv)                               \
     {                                                             \
+        if (const int rc = otherRole(argc, argv); rc >= 0)        \
+            return rc;                                            \
         testing::isolatedHome();                                  \
         AppClass app(argc, argv);                                 \
         app.setAttribute(Qt::AA_Use96Dpi, true);                  \
@@ -39,4 +55,5 @@ QByteArray readBytes(const QString& path);
         QTEST_SET_MAIN_SOURCE_PATH                                \
         return QTest::qExec(&tc, argc, argv);                     \
     }
+#define KTX_TEST_MAIN_IMPL(TestObject, AppClass) KTX_TEST_MAIN_ROLES(TestObject, AppClass, testing::testsOnly)
 #define KTX_TEST_MAIN(TestObject) KTX_TEST_MAIN_IMPL(TestObject, QCoreApplication)

@@ -8,7 +8,9 @@
 #include "app/install_dirs.h"
 #include "app/gui/quit_on_signal.h"
 #include "listing/gui/form_druck.h"
+#include "listing/gui/liste_window.h"
 #include "mailing/gui/new_mail_window.h"
+#include "mailing/gui/select_window.h"
 #include "platform/app_folders.h"
 #include "platform/gui/qt_desktop.h"
 #include "platform/gui/qt_dialogs.h"
@@ -16,15 +18,16 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QToolButton>
+
+#include <cstdio>
+#include <optional>
 
 namespace app {
 
 namespace {
 
-void parseCommandLine(const QApplication& application)
+void describeOptions(QCommandLineParser& parser)
 {
-    QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Customer address book with a bulk e-mail sender.\n\n"
         "Files: the customer data live in <user folder>/ktxcstdat/, the mail settings in\n"
@@ -44,17 +47,49 @@ void parseCommandLine(const QApplication& application)
                       QStringLiteral("dir")});
     parser.addOption({QStringLiteral("common-dir"),
                       QStringLiteral("Use <dir> as the all-users folder."), QStringLiteral("dir")});
+}
+
+// --help and --version need no window: they are answered before Qt looks
+// for a display, so they work in a terminal without one. The exit code when
+// answered.
+std::optional<int> answerWithoutWindow(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    describeOptions(parser);
+    // Errors (Qt's own options among them) are left to the full parse below.
+    parser.parse(arguments);
+    QString answer;
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
+        answer = parser.helpText();
+    else if (parser.isSet(QStringLiteral("version")))
+        answer = QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
+                                               QCoreApplication::applicationVersion());
+    else
+        return std::nullopt;
+    std::fputs(answer.toLocal8Bit().constData(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+void parseCommandLine(const QApplication& application)
+{
+    QCommandLineParser parser;
+    describeOptions(parser);
     parser.process(application);
     platform::folders::applyCommandLine(QApplication::arguments());
 }
 
 } // namespace
 
-int runApplication(int argc, char** argv)
+int runApplication(int argc, char** argv, const std::function<void(const Windows&)>& started)
 {
+    QCoreApplication::setApplicationName(QStringLiteral(KTX_APP_NAME));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KTX_VERSION_STRING));
+    if (const std::optional<int> rc = answerWithoutWindow(argc, argv))
+        return *rc;
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral(KTX_APP_NAME));
-    QApplication::setApplicationVersion(QStringLiteral(KTX_VERSION_STRING));
     QApplication::setDesktopFileName(QStringLiteral(KTX_APP_ID));
     QApplication::setWindowIcon(applicationIcon());
     parseCommandLine(application);
@@ -73,17 +108,23 @@ int runApplication(int argc, char** argv)
     formKunde.FormConfig = &formConfig;
     TAboutBox aboutBox(&formKunde);
     formKunde.AboutBox = &aboutBox;
+    mailing::TFormSelect formSelect(&formKunde);
     mailing::TFormNewMail formNewMail;
+    listing::TFormListe formListe(&formKunde);
+    formKunde.FormSelect = &formSelect;
     formKunde.FormNewMail = &formNewMail;
+    formKunde.FormListe = &formListe;
     listing::TFormDruck formDruck(&formKunde);
     formKunde.FormDruck = &formDruck;
     // While a mailing runs (a scheduled one too, with the mail window closed)
-    // the mail window must not be opened anew.
-    QObject::connect(&formNewMail, &mailing::TFormNewMail::RunActiveChanged, formKunde.Button10,
-                     [button = formKunde.Button10](bool active) { button->setEnabled(!active); });
+    // neither the mail window nor the list builder may be opened.
+    QObject::connect(&formNewMail, &mailing::TFormNewMail::RunActiveChanged, &formKunde,
+                     &TFormKunde::MailRunActiveChanged);
 
     closeOnTerminationSignals(&formKunde);
     formKunde.show();
+    if (started)
+        started(Windows{formKunde, formNewMail});
     const int rc = application.exec();
     platform::setHelpService(nullptr);
     platform::setDesktopService(nullptr);

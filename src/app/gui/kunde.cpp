@@ -4,18 +4,21 @@
 #include "app/record_fields.h"
 #include "listing/gui/form_druck.h"
 #include "mailing/gui/new_mail_window.h"
+#include "mailing/recipient_list.h"
 #include "platform/app_folders.h"
 #include "platform/atomic_file.h"
 #include "platform/command_guard.h"
 #include "platform/dialogs.h"
+#include "platform/gui/theme_icons.h"
+#include "platform/gui/qt_language.h"
 #include "platform/help.h"
+#include "platform/shutdown.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QShortcut>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -41,12 +44,7 @@ TFormKunde::TFormKunde(QWidget* parent)
     buildStatusBar();
     connectHandlers();
 
-    // The window sees F1 and F3 whichever control has the focus.
-    for (const int key : {int(Qt::Key_F1), int(Qt::Key_F3)}) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, key] { FormKeyDown(key); });
-    }
+    platform::onWindowKeys(this, {Qt::Key_F1, Qt::Key_F3}, [this](int key) { FormKeyDown(key); });
 
     Texts = kundeTexts(0);
     setFixedSize(473, 542);
@@ -66,7 +64,8 @@ void TFormKunde::showEvent(QShowEvent* event)
 
 void TFormKunde::FormShow()
 {
-    if (m_started)
+    // A program told to end before its start-up ran takes no lock any more.
+    if (m_started || platform::shutdownRequested())
         return;
     m_started = true;
 
@@ -97,11 +96,16 @@ void TFormKunde::FormShow()
     }
     ApplyLanguage();
     createFolder(Paths.dataFolder);
+    // What writes cut short by a crash left behind (none where the file
+    // system has unnamed files); a write under way in another copy stays.
+    for (const QString& folder : {Paths.dataFolder, Paths.mailDataFolder, mailing::MailListFolder()})
+        platform::removeLeftoverTemporaries(folder);
     guarded([&] { LoadProductCatalogue(); });
     guarded([&] {
         if (platform::fileExists(Paths.customerFile)) {
-            LoadCustomerFile();
-            CheckDataLock();
+            // A file that cannot be read leaves the lock unlooked-at.
+            if (LoadCustomerFile())
+                CheckDataLock();
         } else {
             CreateCustomerFile();
             platform::deleteFile(Paths.lockFile);
@@ -113,14 +117,15 @@ bool TFormKunde::FormCloseQuery()
 {
     if (!HasUnsavedChanges())
         return true;
-    switch (platform::dialogs().message(platform::MsgKind::Confirmation, Texts.savePromptCaption,
-                                        Texts.closePrompt, platform::MsgButtons::YesNoCancel)) {
+    switch (platform::dialogs().askToSave(Texts.savePromptCaption, Texts.closePrompt,
+                                          platform::MsgButtons::YesNoCancel)) {
     case platform::MsgResult::Yes: {
         // The window stays open when the save failed or was refused, so the
-        // edits are not lost.
+        // edits are not lost; unless the program is being ended, which it
+        // must be whatever the save did.
         bool saved = false;
         guarded([&] { saved = saveRecord(); });
-        return saved;
+        return saved || platform::shutdownRequested();
     }
     case platform::MsgResult::No:
         return true;
@@ -182,9 +187,11 @@ void TFormKunde::Beenden1Click()
 
 void TFormKunde::Button10Click()
 {
-    // The mail window reads its settings and language itself.
+    // The mail window reads its settings and language itself; Qt's own texts
+    // follow it and come back to ours afterwards.
     if (FormNewMail)
         FormNewMail->ShowModal();
+    platform::setQtLanguage(Sprache);
 }
 
 void TFormKunde::Adressen1Click()

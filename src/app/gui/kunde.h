@@ -2,9 +2,10 @@
 // The main window: the customer editor with its toolbar, menu and status bar.
 //
 // The window's code is spread over files by job: this class's frame (start-up,
-// closing, keys, toolbar and menu commands) in app/gui/kunde*.cpp, the record
-// commands, products and lock in customers/gui/kunde_*.cpp. Logic that needs
-// no widget lives in the core library (customers/, app/).
+// closing, keys, toolbar and menu commands, the hand-offs to the customer list
+// and the mailing list builder) in app/gui/kunde*.cpp, the record commands,
+// products and lock in customers/gui/kunde_*.cpp. Logic that needs no widget
+// lives in the core library (customers/, app/, listing/, mailing/).
 #include "app/data_paths.h"
 #include "app/kunde_texts.h"
 #include "customers/customer_record.h"
@@ -14,6 +15,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -27,9 +29,12 @@ class QToolButton;
 
 namespace listing {
 class TFormDruck;
+class TFormListe;
 }
+
 namespace mailing {
 class TFormNewMail;
+class TFormSelect;
 }
 namespace settings {
 class TFormConfig;
@@ -75,6 +80,8 @@ public:
 
     // ---- The other windows, created once by the entry point --------------
     mailing::TFormNewMail* FormNewMail = nullptr;
+    mailing::TFormSelect* FormSelect = nullptr;
+    listing::TFormListe* FormListe = nullptr;
     settings::TFormConfig* FormConfig = nullptr;
     TAboutBox* AboutBox = nullptr;
     listing::TFormDruck* FormDruck = nullptr;
@@ -106,13 +113,25 @@ public:
     void Hilfe1Click(); // help at the main window's context
     void Button12Click();
     void Button10Click(); // the mail window, nothing passed
+    // A mailing run began or ended (also a scheduled one with the mail window
+    // closed): meanwhile the mail window stays shut and no list is built,
+    // since the run writes its list back at its end.
+    void MailRunActiveChanged(bool active);
+
+    // ---- Customer list and mailing list builder (app/gui/kunde_list*.cpp) --
+    void Liste1Click();
+    void FillCustomerList(); // the list window's rows from the customer file on disk
+    void Button11Click();    // mailing list builder
+
     void Button9Click();  // the settings dialog
     void berKtxClient1Click();       // the about box
     void NachUpdatessuchen1Click();  // the installer looks for an update
     void Adressen1Click(); // address printing: customer file, data folder, language
 
     // ---- Customer file and record store (customers/gui) -----------------
-    void LoadCustomerFile();
+    // False when the file could not be read: the window is then read-only
+    // for the rest of the run and has said why.
+    bool LoadCustomerFile();
     void CreateCustomerFile();
     void ShowRecord(const QString& line);
     void ClearRecordControls();
@@ -194,14 +213,25 @@ private:
 
     // Lock steps.
     void enterReadOnlyMode();
-    void becomeLockHolder();
+    void becomeLockHolder(customers::CustomerStore&& store);
+    // Customer file steps (kunde_records.cpp). readCustomerFile enters the
+    // unreadable state when the file cannot be read.
+    std::optional<customers::CustomerStore> readCustomerFile();
+    void showStore(customers::CustomerStore&& store);
+    void showFileUnreadable();
     void setEditingEnabled(bool enabled);
+    void afterCustomerList();
 
     bool m_started = false;
     bool m_storeLoaded = false; // the store holds the customer file: closing may write it back
     bool m_tookLock = false;    // this copy wrote the lock file: closing releases it
+    // The customer file exists but could not be read: read-only for the rest
+    // of the run, and neither the file, a product file nor the lock is touched.
+    bool m_fileUnreadable = false;
+    QString m_unreadableReason;
     std::array<QString, 3> m_keptSettingsLines; // lines 6 to 8 of the settings file
-    QList<QObject*> m_notYetBuilt;               // commands whose windows come later
+    bool m_editingEnabled = true;                // not read-only
+    bool m_mailRunActive = false;                // a mailing run is going on
 };
 
 } // namespace app

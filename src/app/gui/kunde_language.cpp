@@ -2,6 +2,7 @@
 #include "app/gui/kunde.h"
 
 #include "platform/app_folders.h"
+#include "platform/gui/qt_language.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -14,6 +15,7 @@ namespace app {
 void TFormKunde::ApplyLanguage()
 {
     Texts = kundeTexts(Sprache);
+    platform::setQtLanguage(Sprache);
     HelpFile = platform::folders::applicationFolder() + Texts.helpFileName;
     setWindowTitle(Texts.caption);
 

@@ -17,24 +17,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace app {
 
 using platform::ensureIconTheme;
 using platform::themeIcon;
+using platform::toolButton;
 
 namespace {
-
-QToolButton* toolButton(QWidget* parent, const char* name, const QIcon& icon)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setIcon(icon);
-    b->setAutoRaise(true);
-    b->setIconSize(QSize(24, 24));
-    b->setMinimumSize(31, 30);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
 
 QLabel* fieldLabel(QWidget* parent, const char* name, const QString& text)
 {
@@ -43,11 +34,19 @@ QLabel* fieldLabel(QWidget* parent, const char* name, const QString& text)
     return l;
 }
 
+// A field edit holds values of any length: QLineEdit would cut a value from
+// the file at 32 767 characters, and the next save would write it cut.
+void holdAnyLength(QLineEdit* e, int maxTyped = 0)
+{
+    e->setMaxLength(std::numeric_limits<int>::max());
+    e->setValidator(new FieldValidator(e, maxTyped));
+}
+
 QLineEdit* fieldEdit(QWidget* parent, const char* name, int maxTyped = 0)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
-    e->setValidator(new FieldValidator(e, maxTyped));
+    holdAnyLength(e, maxTyped);
     return e;
 }
 
@@ -157,9 +156,6 @@ void TFormKunde::buildToolBar()
     add(Button12, "Button12", {"open-menu", "application-menu"}, QStyle::SP_TitleBarMenuButton);
     Button12->setMenu(PopupMenu1);
     Button12->setPopupMode(QToolButton::MenuButtonPopup);
-
-    // Their windows come later; they stay disabled until then.
-    m_notYetBuilt = {Button11, Liste1};
 }
 
 void TFormKunde::buildFieldArea()
@@ -195,7 +191,7 @@ void TFormKunde::buildFieldArea()
     ComboAnrede->setObjectName(QStringLiteral("ComboAnrede"));
     ComboAnrede->setEditable(true);
     ComboAnrede->setInsertPolicy(QComboBox::NoInsert);
-    ComboAnrede->lineEdit()->setValidator(new FieldValidator(ComboAnrede));
+    holdAnyLength(ComboAnrede->lineEdit());
     EditName = fieldEdit(p, "EditName");
     EditVorname = fieldEdit(p, "EditVorname");
     EditCompany = fieldEdit(p, "EditCompany");
@@ -298,6 +294,7 @@ void TFormKunde::connectHandlers()
     click(ButtonFree, &TFormKunde::ButtonFreeClick);
     click(Button12, &TFormKunde::Button12Click);
     click(Button10, &TFormKunde::Button10Click);
+    click(Button11, &TFormKunde::Button11Click);
     click(Button9, &TFormKunde::Button9Click);
     click(BitBtn1, &TFormKunde::BitBtn1Click);
     click(BtnTel, &TFormKunde::BtnTelClick);
@@ -305,18 +302,12 @@ void TFormKunde::connectHandlers()
     connect(Deutsch1, &QAction::triggered, this, &TFormKunde::Deutsch1Click);
     connect(Beenden1, &QAction::triggered, this, &TFormKunde::Beenden1Click);
     connect(Hilfe1, &QAction::triggered, this, &TFormKunde::Hilfe1Click);
+    connect(Liste1, &QAction::triggered, this, &TFormKunde::Liste1Click);
     connect(NachUpdatessuchen1, &QAction::triggered, this, &TFormKunde::NachUpdatessuchen1Click);
     connect(berKtxClient1, &QAction::triggered, this, &TFormKunde::berKtxClient1Click);
     connect(Adressen1, &QAction::triggered, this, &TFormKunde::Adressen1Click);
     connect(ComboBox1, &QComboBox::activated, this, &TFormKunde::ComboBox1Select);
     connect(Timer1, &QTimer::timeout, this, &TFormKunde::Timer1Timer);
-
-    for (QObject* o : std::as_const(m_notYetBuilt)) {
-        if (auto* w = qobject_cast<QWidget*>(o))
-            w->setEnabled(false);
-        else if (auto* a = qobject_cast<QAction*>(o))
-            a->setEnabled(false);
-    }
 }
 
 } // namespace app

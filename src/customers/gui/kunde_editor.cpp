@@ -71,8 +71,7 @@ TFormKunde::PromptResult TFormKunde::askSavePrompt()
 {
     if (!HasUnsavedChanges())
         return PromptResult::NoChanges;
-    if (platform::dialogs().message(MsgKind::Confirmation, Texts.savePromptCaption, Texts.savePrompt,
-                                    MsgButtons::YesNo)
+    if (platform::dialogs().askToSave(Texts.savePromptCaption, Texts.savePrompt, MsgButtons::YesNo)
         != MsgResult::Yes)
         return PromptResult::NotSaved;
     return saveRecord() ? PromptResult::Saved : PromptResult::Refused;
@@ -80,9 +79,11 @@ TFormKunde::PromptResult TFormKunde::askSavePrompt()
 
 bool TFormKunde::saveRecord()
 {
-    // Another copy holds the lock: nothing is written, the edits stay.
+    // Another copy holds the lock, or the file could not be read: nothing is
+    // written, the edits stay.
     if (ReadOnlyMode) {
-        platform::dialogs().message(MsgKind::Information, Texts.readOnlyCaption, Texts.readOnlyNotice,
+        platform::dialogs().message(MsgKind::Information, Texts.readOnlyCaption,
+                                    m_fileUnreadable ? Texts.fileUnreadableNotice : Texts.readOnlyNotice,
                                     MsgButtons::Ok);
         return false;
     }

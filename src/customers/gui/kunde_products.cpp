@@ -13,6 +13,22 @@ namespace app {
 
 using namespace customers;
 
+namespace {
+
+// The list as it stands, non-breaking spaces included: toPlainText() would
+// turn them into blanks, and the product file must keep its lines as they are.
+QString productListText(const QPlainTextEdit* memo)
+{
+    QString text = memo->document()->toRawText();
+    for (QChar& c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = QLatin1Char('\n');
+    }
+    return text;
+}
+
+} // namespace
+
 void TFormKunde::LoadProductCatalogue()
 {
     ComboBox1->clear();
@@ -25,7 +41,7 @@ void TFormKunde::ComboBox1Select(int index)
     if (index < 0)
         return;
     const QString item = ComboBox1->itemText(index);
-    const QString list = Memo1->toPlainText();
+    const QString list = productListText(Memo1);
     if (!productListAccepts(list, item))
         return;
     QTextCursor end(Memo1->document());
@@ -53,7 +69,7 @@ void TFormKunde::fillProductList(bool lookUpEmptyNumber)
 
 void TFormKunde::saveProductList()
 {
-    const QString list = Memo1->toPlainText();
+    const QString list = productListText(Memo1);
     if (app::IsBlank(list))
         return; // an emptied list keeps the file as it was
     writeProductFile(Paths.dataFolder, EditNumber->text(), list);

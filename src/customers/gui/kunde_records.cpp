@@ -4,14 +4,19 @@
 
 #include "app/gui/field_validator.h"
 #include "platform/date_format.h"
+#include "platform/dialogs.h"
+#include "platform/command_guard.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace app {
 
 using namespace customers;
+using platform::MsgButtons;
+using platform::MsgKind;
 
 std::array<QLineEdit*, kFieldCount> TFormKunde::fieldEdits() const
 {
@@ -47,9 +52,41 @@ void TFormKunde::putFields(const CustomerFields& fields)
     }
 }
 
-void TFormKunde::LoadCustomerFile()
+bool TFormKunde::LoadCustomerFile()
 {
-    Records.load(Paths.customerFile);
+    std::optional<CustomerStore> store = readCustomerFile();
+    if (!store)
+        return false;
+    showStore(std::move(*store));
+    return true;
+}
+
+std::optional<CustomerStore> TFormKunde::readCustomerFile()
+{
+    CustomerStore store;
+    const std::optional<QString> failure = platform::failureOf([&] { store.load(Paths.customerFile); });
+    if (!failure)
+        return store;
+    // The store no longer stands for the file: whatever it holds must never
+    // be written over the file, nor may this copy take or release the lock.
+    m_fileUnreadable = true;
+    m_unreadableReason = *failure;
+    m_storeLoaded = false;
+    Timer1->stop();
+    enterReadOnlyMode();
+    showFileUnreadable();
+    return std::nullopt;
+}
+
+void TFormKunde::showFileUnreadable()
+{
+    platform::dialogs().message(MsgKind::Warning, Texts.readOnlyCaption,
+                                Texts.fileUnreadable.arg(m_unreadableReason), MsgButtons::Ok);
+}
+
+void TFormKunde::showStore(CustomerStore&& store)
+{
+    Records = std::move(store);
     m_storeLoaded = true;
     if (Records.lineCount() > 1) {
         NewRecordMode = false;
@@ -84,8 +121,8 @@ void TFormKunde::WriteCustomerFile()
 
 void TFormKunde::ShowRecord(const QString& line)
 {
+    // An empty line clears the fields; the title box keeps its text.
     if (line.isEmpty()) {
-        putFields(CustomerFields{});
         ClearRecordControls();
         return;
     }

@@ -1,6 +1,8 @@
 // The mail window's texts in its language.
 #include "mailing/gui/new_mail_window.h"
 
+#include "platform/gui/qt_language.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -11,6 +13,10 @@ namespace mailing {
 void TFormNewMail::ApplyLanguage()
 {
     Texts = newMailTexts(Language);
+    // Qt's own texts follow the window in front (the hidden window applies
+    // its language once at construction, too).
+    if (isVisible())
+        platform::setQtLanguage(Language);
 
     LabelUser->setText(Texts.labelUser);
     LabelPassword->setText(Texts.labelPassword);

@@ -8,6 +8,7 @@
 #include "platform/date_format.h"
 #include "platform/dialogs.h"
 #include "platform/gui/online_check.h"
+#include "platform/shutdown.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -34,8 +35,9 @@ void TFormNewMail::onlineCheckDone(bool online)
     ShowOnlineState(online);
     const bool forSchedule = std::exchange(m_checkForSchedule, false);
     emit OnlineCheckFinished(online);
-    // The operator may have disarmed the schedule while the check ran.
-    if (forSchedule && online && Timer1->isActive() && IsScheduleDue())
+    // The operator may have disarmed the schedule while the check ran; a
+    // program being ended leaves it armed for its next run.
+    if (forSchedule && online && Timer1->isActive() && IsScheduleDue() && !platform::shutdownRequested())
         runScheduledMailing();
 }
 

@@ -1,10 +1,15 @@
 #include "platform/gui/qt_dialogs.h"
 
+#include "platform/gui/qt_language.h"
+#include "platform/shutdown.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+
+#include <cstdio>
 
 namespace platform {
 
@@ -19,11 +24,12 @@ namespace {
 
 QString defaultCaption(MsgKind kind)
 {
+    const bool german = qtLanguage() == 0;
     switch (kind) {
     case MsgKind::Information: return QStringLiteral("Information");
-    case MsgKind::Warning: return QStringLiteral("Warning");
-    case MsgKind::Error: return QStringLiteral("Error");
-    case MsgKind::Confirmation: return QStringLiteral("Confirm");
+    case MsgKind::Warning: return german ? QStringLiteral("Warnung") : QStringLiteral("Warning");
+    case MsgKind::Error: return german ? QStringLiteral("Fehler") : QStringLiteral("Error");
+    case MsgKind::Confirmation: return german ? QStringLiteral("Bestätigen") : QStringLiteral("Confirm");
     }
     return {};
 }
@@ -33,6 +39,21 @@ QString startPath(const FileDialogRequest& r)
     if (r.fileName.isEmpty())
         return r.folder;
     return QDir(r.folder).filePath(r.fileName);
+}
+
+// Once the program is ending nobody is there to answer: no box opens, and
+// what it would have said goes to standard error so that a failure while
+// closing is not lost.
+bool ending(const QString& caption = {}, const QString& text = {})
+{
+    if (!shutdownRequested())
+        return false;
+    if (!text.isEmpty()) {
+        QString line = caption.isEmpty() ? text : caption + QStringLiteral(": ") + text;
+        line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    }
+    return true;
 }
 
 } // namespace
@@ -53,6 +74,8 @@ QString QtDialogs::toQtFilter(const QString& filter)
 MsgResult QtDialogs::message(MsgKind kind, const QString& caption, const QString& text,
                              MsgButtons buttons)
 {
+    if (ending(caption, text))
+        return negativeAnswer(buttons);
     QMessageBox box(parentWindow());
     box.setWindowTitle(caption.isEmpty() ? defaultCaption(kind) : caption);
     box.setText(text);
@@ -83,6 +106,8 @@ MsgResult QtDialogs::message(MsgKind kind, const QString& caption, const QString
 std::optional<QString> QtDialogs::inputText(const QString& caption, const QString& prompt,
                                             const QString& initial)
 {
+    if (ending())
+        return std::nullopt;
     bool ok = false;
     const QString text = QInputDialog::getText(parentWindow(), caption, prompt, QLineEdit::Normal,
                                                initial, &ok);
@@ -93,6 +118,8 @@ std::optional<QString> QtDialogs::inputText(const QString& caption, const QStrin
 
 std::optional<QString> QtDialogs::openFile(const FileDialogRequest& request)
 {
+    if (ending())
+        return std::nullopt;
     const QString path = QFileDialog::getOpenFileName(parentWindow(), request.caption,
                                                       startPath(request), toQtFilter(request.filter));
     if (path.isEmpty())
@@ -102,6 +129,8 @@ std::optional<QString> QtDialogs::openFile(const FileDialogRequest& request)
 
 std::optional<QString> QtDialogs::saveFile(const FileDialogRequest& request)
 {
+    if (ending())
+        return std::nullopt;
     const QString path = QFileDialog::getSaveFileName(parentWindow(), request.caption,
                                                       startPath(request), toQtFilter(request.filter));
     if (path.isEmpty())
@@ -111,6 +140,8 @@ std::optional<QString> QtDialogs::saveFile(const FileDialogRequest& request)
 
 std::optional<QString> QtDialogs::chooseFolder(const QString& caption, const QString& folder)
 {
+    if (ending())
+        return std::nullopt;
     const QString path = QFileDialog::getExistingDirectory(parentWindow(), caption, folder);
     if (path.isEmpty())
         return std::nullopt;

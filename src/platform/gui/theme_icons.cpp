@@ -1,6 +1,8 @@
 #include "platform/gui/theme_icons.h"
 
 #include <QApplication>
+#include <QShortcut>
+#include <QToolButton>
 
 namespace platform {
 
@@ -26,6 +28,27 @@ QIcon themeIcon(std::initializer_list<const char*> names, QStyle::StandardPixmap
         }
     }
     return QApplication::style()->standardIcon(fallback);
+}
+
+QToolButton* toolButton(QWidget* parent, const char* name, const QIcon& icon)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setIcon(icon);
+    b->setAutoRaise(true);
+    b->setIconSize(QSize(24, 24));
+    b->setMinimumSize(31, 30);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+void onWindowKeys(QWidget* window, std::initializer_list<int> keys, const std::function<void(int)>& handler)
+{
+    for (const int key : keys) {
+        auto* shortcut = new QShortcut(QKeySequence(key), window);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, window, [handler, key] { handler(key); });
+    }
 }
 
 } // namespace platform

@@ -4,7 +4,11 @@
 #include <QIcon>
 #include <QStyle>
 
+#include <functional>
 #include <initializer_list>
+
+class QToolButton;
+class QWidget;
 
 namespace platform {
 
@@ -19,5 +23,12 @@ void ensureIconTheme();
 // other one), else the style's icon.
 QIcon themeIcon(std::initializer_list<const char*> names, QStyle::StandardPixmap fallback,
                 IconStyle style = IconStyle::Symbolic);
+
+// A toolbar button in the program's look: a 24-pixel picture on a button of
+// at least 31 x 30, raised under the mouse, never taking the focus.
+QToolButton* toolButton(QWidget* parent, const char* name, const QIcon& icon);
+
+// Keys a window sees first, whichever of its controls has the focus.
+void onWindowKeys(QWidget* window, std::initializer_list<int> keys, const std::function<void(int key)>& handler);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 // The help viewer: a context opens its page in the window, in the language
 // asked for; back, forward and the contents page work; a link to the web
 // goes to the desktop; a missing page is reported.
+#include "platform/app_folders.h"
 #include "app/gui/help_window.h"
 #include "gui/gui_test_main.h"
 #include "gui/screenshots.h"
@@ -123,14 +124,14 @@ private slots:
         QTemporaryDir empty; // holds only the other pages
         testing::writeBytes(empty.path() + "/de/index.html", "<title>x</title>");
         qputenv("KTXCLIENT_HELP_DIR", empty.path().toUtf8());
-        qputenv("KTXCLIENT_APP_DIR", empty.path().toUtf8());
+        platform::folders::overrideApplicationFolder(empty.path());
         testing::ScriptedDialogs dialogs;
         const QString page = empty.path() + (language == 0 ? "/de/" : "/en/") + "csv-import.html";
         dialogs.expectMessage(MsgKind::Error, text + page);
         app::HelpViewer viewer;
         viewer.showHelp(platform::helpcontext::CsvImport, language);
         QVERIFY(!viewer.window());
-        qunsetenv("KTXCLIENT_APP_DIR");
+        platform::folders::overrideApplicationFolder(QString());
     }
 };
 

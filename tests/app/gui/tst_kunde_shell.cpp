@@ -24,6 +24,10 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <ctime>
+
 using platform::MsgButtons;
 using platform::MsgKind;
 using platform::MsgResult;
@@ -79,6 +83,8 @@ private slots:
     void f3KeyContinuesSearch();
     void fieldsRefuseSeparatorsAndLineBreaks();
     void longHouseNumberFromTheFileStaysWhole();
+    void tabOrderFollowsTheFields();
+    void startUpRemovesLeftoversOfCrashedWrites();
 };
 
 void KundeShellTest::init()
@@ -286,15 +292,11 @@ void KundeShellTest::controlsAndWindowShape()
     for (const char* name : names)
         QVERIFY2(w->findChild<QObject*>(name), name);
 
-    // Commands whose windows come later are there and disabled.
-    for (QWidget* b : {w->Button11})
-        QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
-    for (QAction* a : {w->Liste1})
-        QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
-    for (QWidget* b : {w->Button1, w->Button3, w->Button6, w->Button8, w->ButtonFree, w->Button10, w->Button12,
-                       w->Button9, w->BitBtn1, w->BtnTel})
+    // Every command is there and enabled.
+    for (QWidget* b : {w->Button1, w->Button3, w->Button6, w->Button8, w->ButtonFree, w->Button10, w->Button11,
+                       w->Button12, w->Button9, w->BitBtn1, w->BtnTel})
         QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
-    for (QAction* a : {w->NachUpdatessuchen1, w->Hilfe1, w->berKtxClient1})
+    for (QAction* a : {w->Liste1, w->Adressen1, w->NachUpdatessuchen1, w->Hilfe1, w->berKtxClient1})
         QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
     QCOMPARE(w->ButtonFree->toolTip(), QString());
     QCOMPARE(w->Timer1->interval(), 20000);
@@ -385,6 +387,63 @@ void KundeShellTest::button10OpensTheMailWindowModally()
     QVERIFY(lines.has_value());
     QVERIFY(lines->size() >= 12);
     QCOMPARE(app::Trimmed(lines->at(11)), QString("0"));
+}
+
+void KundeShellTest::tabOrderFollowsTheFields()
+{
+    f().writeCustomers({"1;d;;Alpha"});
+    auto w = testing::startKunde();
+    // The mail and dial buttons take part too once their commands are there.
+    w->BitBtn1->setEnabled(true);
+    w->BtnTel->setEnabled(true);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    const QList<QWidget*> order = {w->EditNumber, w->EditDatum, w->ComboAnrede, w->EditName, w->EditVorname,
+                                   w->EditCompany, w->Editmail, w->EditStreet, w->EditSNum, w->EditLand,
+                                   w->EditPLZ, w->EditCity, w->EditPhone, w->EditMobile, w->EditFax,
+                                   w->ComboBox1, w->Memo1, w->BitBtn1, w->BtnTel};
+    // The control that has the focus (a box's own line edit stands for the box).
+    auto focused = [&]() -> QWidget* {
+        for (QWidget* f = QApplication::focusWidget(); f; f = f->parentWidget()) {
+            if (order.contains(f))
+                return f;
+        }
+        return nullptr;
+    };
+    w->EditNumber->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(focused(), w->EditNumber);
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(focused() == order[i], qPrintable(QString("after %1 came %2").arg(
+                                            order[i - 1]->objectName(),
+                                            QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                                        : QString("nothing"))));
+    }
+    // Shift+Tab walks back.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(focused(), w->BitBtn1);
+}
+
+void KundeShellTest::startUpRemovesLeftoversOfCrashedWrites()
+{
+    f().writeCustomers({"1;a"});
+    // Hidden temporaries that crashed writes left in each folder, unchanged
+    // for two minutes, and one a running copy has only just begun.
+    const QStringList leftovers = {f().dataDir() + ".clients.csv.Ab12Cd", f().mailDataDir() + ".duvoruza.ini.Qw12Er",
+                                   f().userDir() + "amdata/.sendlist.csv.Zx98Yu"};
+    const timespec then{::time(nullptr) - 120, 0};
+    const timespec times[2] = {then, then};
+    for (const QString& path : leftovers) {
+        testing::writeBytes(path, "half a file");
+        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0);
+    }
+    const QString fresh = f().dataDir() + ".1product.dat.Rt56Op";
+    testing::writeBytes(fresh, "being written");
+    auto w = testing::startKunde();
+    for (const QString& path : leftovers)
+        QVERIFY2(!QFile::exists(path), qPrintable(path));
+    QVERIFY(QFile::exists(fresh));
+    QCOMPARE(f().readData("clients.csv"), kHeader + "1;a\r\n");
 }
 
 KTX_GUI_TEST_MAIN(KundeShellTest)

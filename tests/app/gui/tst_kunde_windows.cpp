@@ -47,7 +47,7 @@ private slots:
     void cleanup()
     {
         tearDownTest();
-        qunsetenv("KTXCLIENT_APP_DIR");
+        platform::folders::overrideApplicationFolder(QString());
     }
 
     void settingsDialogHandOff();
@@ -299,7 +299,7 @@ void KundeWindowsTest::updateCommandStartsTheInstaller()
                               "mv \"$(dirname \"$0\")/args.tmp\" \"$(dirname \"$0\")/args.txt\"\n");
     auto w = testing::startKunde();
     w->Englisch1Click();
-    qputenv("KTXCLIENT_APP_DIR", appDir.path().toUtf8());
+    platform::folders::overrideApplicationFolder(appDir.path());
     QVERIFY(w->NachUpdatessuchen1->isEnabled());
     w->NachUpdatessuchen1->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(appDir.path() + "/args.txt"), 60000);

@@ -80,9 +80,12 @@ private slots:
     void search();
     void searchHitLeavesNewRecordMode();
     void badCustomerLines();
+    void emptyRecordLineKeepsTheTitle();
+    void valuesLongerThanAnEditHoldsStayWhole();
 
     void productsFollowTheRecord();
     void pickingProducts();
+    void nonBreakingSpacesInProductsAreKept();
     void emptiedProductListKeepsFile();
     void newNumberWritesNewProductFile();
     void garbageProductFilesAndCatalogue();
@@ -284,7 +287,8 @@ void KundeEditorTest::emailWarningStillSaves()
 void KundeEditorTest::recordTypedIntoAnEmptyFileIsKept()
 {
     // Moving in a file without records shows empty fields outside new-record
-    // mode; what is typed there is still added, not dropped.
+    // mode (the title box keeping its text); what is typed there is still
+    // added, not dropped.
     f().writeCustomers({});
     auto w = testing::startKunde();
     QVERIFY(w->NewRecordMode);
@@ -293,7 +297,7 @@ void KundeEditorTest::recordTypedIntoAnEmptyFileIsKept()
     typeInto(w->EditName, "Neu");
     typeInto(w->Editmail, "n@x.de");
     w->Button6Click();
-    QCOMPARE(f().readData("clients.csv"), kHeader + ";" + today().toLatin1() + ";;Neu;;;n@x.de;;;DE;;;;;\r\n");
+    QCOMPARE(f().readData("clients.csv"), kHeader + ";" + today().toLatin1() + ";Herr;Neu;;;n@x.de;;;DE;;;;;\r\n");
     QCOMPARE(w->statusText(1), QString("Kunden:  1"));
 }
 
@@ -425,6 +429,37 @@ void KundeEditorTest::badCustomerLines()
     QCOMPARE(f().readData("clients.csv"), expected);
 }
 
+void KundeEditorTest::emptyRecordLineKeepsTheTitle()
+{
+    f().writeCustomers({"1;d;Frau;Alpha;;;a@b.de", "", "3;d;Herr;Gamma"});
+    auto w = testing::startKunde();
+    w->Button4Click();
+    QCOMPARE(w->CurrentRecord, qsizetype(2));
+    // The fields are cleared to a new record's defaults; the title box keeps its text.
+    QCOMPARE(w->EditName->text(), QString());
+    QCOMPARE(w->EditNumber->text(), QString());
+    QCOMPARE(w->EditDatum->text(), today());
+    QCOMPARE(w->EditLand->text(), QString("DE"));
+    QCOMPARE(w->ComboAnrede->currentText(), QString("Frau"));
+    w->Button4Click();
+    QCOMPARE(w->ComboAnrede->currentText(), QString("Herr"));
+}
+
+void KundeEditorTest::valuesLongerThanAnEditHoldsStayWhole()
+{
+    // Longer than the 32 767 characters a line edit holds by default.
+    const QString title(33000, 't');
+    const QString name(40000, 'n');
+    f().writeCustomers({"1;d;" + title + ";" + name + ";;;a@b.de"});
+    auto w = testing::startKunde();
+    QCOMPARE(w->ComboAnrede->currentText(), title);
+    QCOMPARE(w->EditName->text(), name);
+    typeInto(w->EditName, "!");
+    typeInto(w->EditVorname, "V");
+    w->Button6Click();
+    QCOMPARE(f().readData("clients.csv"), kHeader + ("1;d;" + title + ";" + name + "!;V;;a@b.de;;;;;;;;\r\n").toLatin1());
+}
+
 void KundeEditorTest::productsFollowTheRecord()
 {
     f().writeCustomers({"1;a", ";b", "2;c"});
@@ -457,13 +492,28 @@ void KundeEditorTest::pickingProducts()
     w->ComboBox1Select(2);
     QCOMPARE(w->Memo1->toPlainText(), QString("A-100 Lampe\nB-7"));
     QVERIFY(w->HasUnsavedChanges());
-    // Typed into the box without picking: nothing is added.
-    w->ComboBox1->setEditText("C-9");
+    // Typed into the box and confirmed with Enter, without picking: nothing is added.
+    w->ComboBox1->lineEdit()->clear();
+    QTest::keyClicks(w->ComboBox1->lineEdit(), "C-9");
+    QCOMPARE(w->ComboBox1->currentText(), QString("C-9"));
+    QTest::keyClick(w->ComboBox1->lineEdit(), Qt::Key_Return);
     QCOMPARE(w->Memo1->toPlainText(), QString("A-100 Lampe\nB-7"));
     w->Button6Click();
     QCOMPARE(f().readData("1product.dat"), QByteArray("A-100 Lampe\r\nB-7\r\n"));
     QCOMPARE(w->ComboBox1->currentIndex(), -1);
     QVERIFY(!w->HasUnsavedChanges());
+}
+
+void KundeEditorTest::nonBreakingSpacesInProductsAreKept()
+{
+    const QByteArray products = "A-100\xA0Lampe\r\nB\xA0\xA0" "7\r\n"; // 0xA0: no-break space
+    f().writeCustomers({"1;a;;;;;a@b.de"});
+    f().writeData("1product.dat", products);
+    auto w = testing::startKunde();
+    typeInto(w->EditName, "!");
+    typeInto(w->Memo1, QString(QChar(0x00A0)));
+    w->Button6Click();
+    QCOMPARE(f().readData("1product.dat"), products.chopped(2) + "\xA0\r\n");
 }
 
 void KundeEditorTest::emptiedProductListKeepsFile()

@@ -9,6 +9,7 @@
 #include "scripted_dialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -29,8 +30,18 @@ class KundeLockTest : public testing::KundeWindowTest {
         auto& warning = dlg().expectMessageContaining(MsgKind::Warning, "Daten bereits in Bearbeitung. User: ");
         warning.caption = "Data";
         warning.buttons = MsgButtons::Ok;
+        // Polling starts only once the warning is read, so "released" cannot come up over it.
+        bool pollingWhileWarned = true;
+        warning.whileOpen = [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* k = qobject_cast<app::TFormKunde*>(top); k && k->ReadOnlyMode)
+                    pollingWhileWarned = k->Timer1->isActive();
+            }
+        };
         auto w = testing::startKunde();
         dlg().verify();
+        if (pollingWhileWarned)
+            QTest::qFail("the poll timer ran while the lock warning was open", __FILE__, __LINE__);
         return w;
     }
     static void verifyEditing(const app::TFormKunde& w, bool enabled)
@@ -40,10 +51,12 @@ class KundeLockTest : public testing::KundeWindowTest {
         QCOMPARE(w.Button6->isEnabled(), enabled);
         QCOMPARE(w.Button7->isEnabled(), enabled);
         QCOMPARE(w.Timer1->isActive(), !enabled);
+        // The customer list and the list builder go with editing.
+        QCOMPARE(w.Button11->isEnabled(), enabled);
+        QCOMPARE(w.Liste1->isEnabled(), enabled);
         // Navigation and search stay usable; the windows of later commands stay off.
         QVERIFY(w.Button1->isEnabled() && w.Button8->isEnabled() && w.ButtonFree->isEnabled());
         QCOMPARE(w.Button9->isEnabled(), enabled);
-        QVERIFY(!w.Button11->isEnabled() && !w.Liste1->isEnabled());
     }
 
 private slots:

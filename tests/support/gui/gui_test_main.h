@@ -6,3 +6,4 @@
 #include <QApplication>
 
 #define KTX_GUI_TEST_MAIN(TestObject) KTX_TEST_MAIN_IMPL(TestObject, QApplication)
+#define KTX_GUI_TEST_MAIN_ROLES(TestObject, otherRole) KTX_TEST_MAIN_ROLES(TestObject, QApplication, otherRole)

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 namespace testing {
 
@@ -109,6 +110,23 @@ void retype(QWidget* field, const QString& text)
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     sendCharacters(edit, text);
+}
+
+void whileShownModally(QWidget* window, const std::function<void()>& open, const std::function<void()>& inside)
+{
+    bool shown = false;
+    QTimer::singleShot(0, window, [&] {
+        shown = QApplication::activeModalWidget() == window;
+        QVERIFY(shown);
+        window->activateWindow(); // the window's keys need it active
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        inside();
+        if (window->isVisible())
+            window->close();
+    });
+    open();
+    QVERIFY(shown);
+    QVERIFY(!window->isVisible());
 }
 
 } // namespace testing

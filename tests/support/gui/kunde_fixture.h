@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace testing {
@@ -58,5 +59,10 @@ std::unique_ptr<app::TFormKunde> startKunde();
 void typeInto(QWidget* field, const QString& text);
 // Replaces a field's text by typing.
 void retype(QWidget* field, const QString& text);
+
+// Runs `open`, which shows `window` modally, and `inside` while it is shown
+// and active; closes the window afterwards unless `inside` did. Fails the
+// test when the window was not shown.
+void whileShownModally(QWidget* window, const std::function<void()>& open, const std::function<void()>& inside);
 
 } // namespace testing

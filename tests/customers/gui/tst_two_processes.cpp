@@ -1,6 +1,12 @@
 // Two running copies of the program on one data folder: the second works
 // read-only while the first holds the lock, writes nothing, and takes the lock
 // when the first has closed. Observed from outside through the files.
+//
+// The first copy is the program itself; the second is the program's windows
+// run by this test program in a role (driven_program.h), so that an operator
+// can read its lock warning: polling starts only once that box is closed.
+#include "gui/driven_program.h"
+#include "gui/gui_test_main.h"
 #include "platform/date_format.h"
 #include "test_env.h"
 
@@ -16,6 +22,18 @@ namespace {
 const QByteArray kCustomers = "number;date;title;name;prename;companyname;email;address;streetnumber;"
                               "zipcode;city;country;telephone;mobilphone;fax\r\n"
                               "1;d;;Alpha\r\n2;d;;Beta\r\n";
+
+// The second copy's role: an operator who reads the lock warning and leaves
+// the window open.
+int runSecondCopy(int argc, char** argv)
+{
+    return testing::runProgramRole(argc, argv, "--second-copy", [](const QByteArray&, const app::Windows&) {
+        testing::when(testing::messageBoxOpen, [] {
+            testing::acceptMessageBox();
+            testing::say("WARNING READ");
+        });
+    });
+}
 
 bool waitFor(const std::function<bool()>& condition, int ms)
 {
@@ -38,14 +56,19 @@ class TwoProcessesTest : public QObject {
     QString data() const { return m_dir.path() + "/user/ktxcstdat/"; }
     QString settings() const { return m_dir.path() + "/common/amdata/duvoruza.ini"; }
 
-    void start(QProcess& p)
+    void start(QProcess& p, bool second = false)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("LC_ALL", "de_DE.UTF-8");
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("KTXCLIENT_USER_DIR", m_dir.path() + "/user");
+        env.insert("KTXCLIENT_COMMON_DIR", m_dir.path() + "/common");
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(KTX_CLIENT_PATH, {"--user-dir", m_dir.path() + "/user", "--common-dir", m_dir.path() + "/common"});
+        if (second)
+            p.start(QCoreApplication::applicationFilePath(), {"--second-copy", "-"});
+        else
+            p.start(KTX_CLIENT_PATH, {"--user-dir", m_dir.path() + "/user", "--common-dir", m_dir.path() + "/common"});
         QVERIFY2(p.waitForStarted(), qPrintable(p.errorString()));
     }
     static void stop(QProcess& p)
@@ -73,12 +96,13 @@ void TwoProcessesTest::secondCopyWaitsForTheLock()
     const QByteArray firstLock = testing::readBytes(lock);
     QVERIFY(waitFor([&] { return QFile::exists(settings()); }, 30000));
 
-    // The second copy's start-up shows itself by storing the derived language;
-    // its lock check follows at once.
+    // The second copy stores the derived language at start-up, then finds
+    // the lock and warns; its operator reads the warning.
     QFile::remove(settings());
     QProcess second;
-    start(second);
-    QVERIFY(waitFor([&] { return QFile::exists(settings()); }, 30000));
+    start(second, true);
+    QCOMPARE(testing::firstLineOf(second), QByteArray("WARNING READ"));
+    QVERIFY(QFile::exists(settings()));
     QTest::qWait(1500);
     QCOMPARE(testing::readBytes(lock), firstLock);
     QCOMPARE(testing::readBytes(data() + "clients.csv"), kCustomers);
@@ -103,5 +127,5 @@ void TwoProcessesTest::secondCopyWaitsForTheLock()
     QCOMPARE(testing::readBytes(data() + "clients.csv"), kCustomers);
 }
 
-KTX_TEST_MAIN(TwoProcessesTest)
+KTX_GUI_TEST_MAIN_ROLES(TwoProcessesTest, runSecondCopy)
 #include "tst_two_processes.moc"

@@ -1,0 +1,213 @@
+#include "mailing/mailing_list_builder.h"
+
+#include "app/record_fields.h"
+#include "app/trimmed.h"
+#include "customers/product_files.h"
+#include "listing/customer_rows.h"
+#include "mailing/recipient_list.h"
+#include "platform/atomic_file.h"
+#include "platform/date_format.h"
+#include "platform/errors.h"
+#include "platform/text_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <cerrno>
+#include <optional>
+#include <vector>
+
+namespace mailing {
+
+namespace {
+
+// Cells of the list rows (column = record field + 1).
+constexpr int kNumberCell = 1;
+constexpr int kDateCell = 2;
+constexpr int kNameCell = 4;
+constexpr int kFirstNameCell = 5;
+constexpr int kEmailCell = 7;
+
+using Selection = std::vector<qsizetype>; // rows, in the order they go into the list
+
+Selection selectAll(const listing::CustomerRows& rows)
+{
+    Selection out(static_cast<size_t>(rows.rowCount()));
+    for (qsizetype row = 0; row < rows.rowCount(); ++row)
+        out[size_t(row)] = row;
+    return out;
+}
+
+Selection selectTodaysDate(const listing::CustomerRows& rows, const QDate& today)
+{
+    const platform::datefmt::DateReader reader;
+    Selection out;
+    for (qsizetype row = 0; row < rows.rowCount(); ++row) {
+        const QString cell = rows.cellText(row, kDateCell);
+        const auto date = reader.read(cell);
+        if (!date)
+            throw platform::ConvertError::notADate(cell);
+        if (date->date.day() == today.day() && date->date.month() == today.month())
+            out.push_back(row);
+    }
+    return out;
+}
+
+// The rows from the last customer numbered `from` up to the first numbered
+// `to`; nullopt with the outcome to report when there is no such range.
+std::optional<Selection> selectNumberRange(const listing::CustomerRows& rows, const QString& from,
+                                           const QString& to, BuildOutcome& failure)
+{
+    const qsizetype last = rows.rowCount() - 1;
+    qsizetype start = -1;
+    qsizetype end = (to.isEmpty() || to == QStringView(kMaxNum)) ? last : -1;
+    for (qsizetype row = 0; row <= last; ++row) {
+        const QString number = rows.cellText(row, kNumberCell);
+        if (number == from)
+            start = row;
+        if (number == to && end == -1) {
+            end = row;
+            break;
+        }
+    }
+    if (end < start) {
+        failure = BuildOutcome::InvalidSelection;
+        return std::nullopt;
+    }
+    if (start == -1 || end == -1) {
+        failure = BuildOutcome::NoDataFound;
+        return std::nullopt;
+    }
+    // Every customer of the range once, each by its own row, also where
+    // several share a number.
+    Selection out;
+    out.reserve(size_t(end - start + 1));
+    for (qsizetype row = start; row <= end; ++row)
+        out.push_back(row);
+    return out;
+}
+
+Selection selectByProduct(const listing::CustomerRows& rows, const QString& dataFolder, const QString& product,
+                          bool holding)
+{
+    // One look at the folder instead of one per customer: most customers
+    // have no product file.
+    const QString suffix = QLatin1String(customers::kProductFileSuffix);
+    const QStringList names = QDir(dataFolder).entryList({QLatin1Char('*') + suffix}, QDir::Files | QDir::Hidden);
+    const QSet<QString> present(names.begin(), names.end());
+
+    Selection out;
+    for (qsizetype row = 0; row < rows.rowCount(); ++row) {
+        const QString number = rows.cellText(row, kNumberCell);
+        QString listText;
+        if (customers::isSafeProductNumber(number) && present.contains(number + suffix)) {
+            if (const auto lines = customers::readProductFile(dataFolder, number)) {
+                for (const QString& line : *lines)
+                    listText += line + QStringLiteral("\r\n");
+            }
+        }
+        if (listText.contains(product) == holding)
+            out.push_back(row);
+    }
+    return out;
+}
+
+// The rows as a new recipient list: Windows-1252 unless a character needs
+// UTF-8 with a mark.
+void writeRows(const listing::CustomerRows& rows, const Selection& selected, const QString& subject,
+               const QString& listFile)
+{
+    const customers::CustomerStore& store = rows.store();
+    const std::optional<QByteArray> ansiSubject = store.storesUtf8() ? std::nullopt : store.toStored(subject);
+    if (ansiSubject) {
+        // A Windows-1252 customer file and a subject it can hold: the fields
+        // go out as the file's bytes, half a million rows in one sweep.
+        QByteArray out;
+        out.reserve(qsizetype(selected.size()) * 64);
+        for (const qsizetype row : selected) {
+            const QByteArrayView line = rows.storedLine(row);
+            for (const int cell : {kNameCell, kFirstNameCell, kEmailCell}) {
+                out += app::ExtractFieldBytes(line, cell - 1);
+                out += ';';
+            }
+            out += *ansiSubject;
+            out += kBuilderRowTail;
+            out += "\r\n";
+        }
+        platform::writeFileAtomically(listFile, out);
+        return;
+    }
+    QStringList lines;
+    lines.reserve(qsizetype(selected.size()));
+    for (const qsizetype row : selected)
+        lines.append(BuilderRowLine(rows.cellText(row, kNameCell), rows.cellText(row, kFirstNameCell),
+                                    rows.cellText(row, kEmailCell), subject));
+    platform::writeTextFile(listFile, lines);
+}
+
+void ensureListFolder(const QString& listFile)
+{
+    const QString folder = QFileInfo(listFile).path();
+    if (!platform::folderExists(folder) && !platform::createFolder(folder))
+        throw platform::FileError::createFolderFailed(folder, errno);
+}
+
+} // namespace
+
+int effectiveCriterion(const MailingListRequest& request)
+{
+    const int c = request.criterion;
+    if (c == NumberRange && app::IsBlank(request.from) && app::IsBlank(request.to))
+        return AllCustomers;
+    if ((c == HoldingProduct || c == LackingProduct) && app::IsBlank(request.product))
+        return AllCustomers;
+    return c;
+}
+
+BuildResult BuildMailingList(const MailingListRequest& request)
+{
+    const QString given = app::Trimmed(request.subject);
+    const QString subject = given.isEmpty() ? QString::fromUtf16(kDefaultSubject) : given;
+    const QString from = app::Trimmed(request.from);
+    const QString to = app::Trimmed(request.to);
+    const QString product = app::Trimmed(request.product);
+    const int criterion = effectiveCriterion(request);
+
+    if (!platform::fileExists(request.customerFile))
+        return {BuildOutcome::NoCustomerFile, 0};
+    ensureListFolder(request.listFile);
+    listing::CustomerRows rows; // the customer file as the customer list shows it
+    rows.fill(request.customerFile);
+
+    Selection selected;
+    switch (criterion) {
+    case TodaysDate:
+        selected = selectTodaysDate(rows, request.today);
+        break;
+    case NumberRange: {
+        BuildOutcome failure = BuildOutcome::NoDataFound;
+        std::optional<Selection> range = selectNumberRange(rows, from, to, failure);
+        if (!range)
+            return {failure, 0};
+        selected = std::move(*range);
+        break;
+    }
+    case HoldingProduct:
+    case LackingProduct:
+        selected = selectByProduct(rows, request.dataFolder, product, criterion == HoldingProduct);
+        break;
+    default:
+        selected = selectAll(rows);
+        break;
+    }
+
+    // Every row carries the subject, which is never blank: any selected
+    // customer makes a list worth writing.
+    if (selected.empty())
+        return {BuildOutcome::NoDataFound, 0};
+    writeRows(rows, selected, subject, request.listFile);
+    return {BuildOutcome::ListCreated, qsizetype(selected.size())};
+}
+
+} // namespace mailing

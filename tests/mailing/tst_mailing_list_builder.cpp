@@ -1,0 +1,207 @@
+// Building a mailing list from the customer file by the five criteria.
+#include "failing_writes.h"
+#include "mailing/mailing_list_builder.h"
+#include "platform/date_format.h"
+#include "platform/errors.h"
+#include "platform/text_codec.h"
+#include "test_env.h"
+
+#include <QDir>
+
+using namespace mailing;
+
+namespace {
+
+const QByteArray kHeader = "number;date;title;name;prename;companyname;email;address;streetnumber;"
+                           "zipcode;city;country;telephone;mobilphone;fax\r\n";
+
+// The customers every case starts from, and their rows in the list.
+const QStringList kCustomers = {
+    "1;29.02.2020;Herr;Alpha;Anna;;a@x.de;Weg;1;DE;10115;Berlin;;;",
+    " 2 ;14.03.2021;Frau; Beta ;Berta;;b@x.de",
+    "3;29.02.2024;;Gamma;Gerd;;;",
+    "10;01.03.2020;;Delta;Dora;;d@x.de",
+    "2;28.02.2021;;Epsilon;Emil;;e@x.de",
+};
+const QStringList kRows = {"Alpha;Anna;a@x.de", "Beta;Berta;b@x.de", "Gamma;Gerd;", "Delta;Dora;d@x.de",
+                           "Epsilon;Emil;e@x.de"};
+
+} // namespace
+
+class MailingListBuilderTest : public QObject {
+    Q_OBJECT
+
+    QString m_folder;
+    QString data() const { return m_folder + "data/"; }
+    QString listFile() const { return m_folder + "amdata/sendlist.csv"; }
+
+    MailingListRequest request(int criterion) const
+    {
+        MailingListRequest r;
+        r.criterion = criterion;
+        r.customerFile = data() + "clients.csv";
+        r.dataFolder = data();
+        r.listFile = listFile();
+        r.today = QDate(2024, 3, 14);
+        return r;
+    }
+    void writeCustomers(const QStringList& records) const
+    {
+        QByteArray bytes = kHeader;
+        for (const QString& r : records)
+            bytes += platform::codec::encode(r, platform::TextEncoding::Ansi) + "\r\n";
+        testing::writeBytes(data() + "clients.csv", bytes);
+    }
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void criteria_data();
+    void criteria();
+    void rowShapeAndEncoding();
+    void nothingToReadOrWrite();
+    void dateThatIsNoneWritesNothing();
+    void listThatCannotBeWritten();
+};
+
+void MailingListBuilderTest::initTestCase()
+{
+    platform::datefmt::setLocale(QLocale(QLocale::German, QLocale::Germany));
+}
+
+void MailingListBuilderTest::init()
+{
+    m_folder = testing::isolatedHome().root() + "/" + QTest::currentTestFunction() + "/";
+    QDir(m_folder).removeRecursively();
+    writeCustomers(kCustomers);
+    testing::writeBytes(data() + "1product.dat", "A-100 Professional\r\nB-7 Kabel\r\n");
+    testing::writeBytes(data() + "2product.dat", "A-200 Basic\r\n");
+}
+
+void MailingListBuilderTest::criteria_data()
+{
+    QTest::addColumn<int>("criterion");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("product");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QList<int>>("rows"); // customers, by their place in the file
+
+    const int created = int(BuildOutcome::ListCreated), none = int(BuildOutcome::NoDataFound),
+              invalid = int(BuildOutcome::InvalidSelection);
+    const QDate day(2024, 3, 14);
+    QTest::newRow("0: all, also without an address") << 0 << "" << "" << "" << day << created << QList<int>{0, 1, 2, 3, 4};
+    QTest::newRow("1: day and month of today, any year") << 1 << "" << "" << "" << QDate(2023, 3, 14) << created << QList<int>{1};
+    QTest::newRow("1: on 29 February only 29 February") << 1 << "" << "" << "" << QDate(2028, 2, 29) << created << QList<int>{0, 2};
+    QTest::newRow("1: 28 February is not 29 February") << 1 << "" << "" << "" << QDate(2023, 2, 28) << created << QList<int>{4};
+    QTest::newRow("1: nobody today") << 1 << "" << "" << "" << QDate(2023, 7, 1) << none << QList<int>{};
+    QTest::newRow("2: from = to") << 2 << "3" << "3" << "" << day << created << QList<int>{2};
+    QTest::newRow("2: to MaxNum runs to the last") << 2 << "10" << "MaxNum" << "" << day << created << QList<int>{3, 4};
+    QTest::newRow("2: empty to runs to the last") << 2 << "3" << "" << "" << day << created << QList<int>{2, 3, 4};
+    QTest::newRow("2: numbers trimmed, in file order") << 2 << " 1" << "10 " << "" << day << created << QList<int>{0, 1, 2, 3};
+    QTest::newRow("2: a shared number: each customer once")
+        << 2 << "3" << "MaxNum" << "" << day << created << QList<int>{2, 3, 4};
+    QTest::newRow("2: the last of equal from numbers") << 2 << "2" << "MaxNum" << "" << day << created << QList<int>{4};
+    QTest::newRow("2: to missing") << 2 << "3" << "99" << "" << day << invalid << QList<int>{};
+    QTest::newRow("2: to before from") << 2 << "10" << "3" << "" << day << none << QList<int>{};
+    QTest::newRow("2: from missing") << 2 << "" << "3" << "" << day << none << QList<int>{};
+    QTest::newRow("2: neither from nor to: all") << 2 << " " << "" << "" << day << created << QList<int>{0, 1, 2, 3, 4};
+    QTest::newRow("3: a substring of a product line") << 3 << "" << "" << "Pro" << day << created << QList<int>{0};
+    QTest::newRow("3: exact case") << 3 << "" << "" << "pro" << day << none << QList<int>{};
+    QTest::newRow("3: customers sharing a product file") << 3 << "" << "" << "Basic" << day << created << QList<int>{1, 4};
+    QTest::newRow("4: also those without a product file") << 4 << "" << "" << "Pro" << day << created << QList<int>{1, 2, 3, 4};
+    QTest::newRow("3: no product text: all") << 3 << "" << "" << " " << day << created << QList<int>{0, 1, 2, 3, 4};
+    QTest::newRow("4: no product text: all") << 4 << "" << "" << "" << day << created << QList<int>{0, 1, 2, 3, 4};
+}
+
+void MailingListBuilderTest::criteria()
+{
+    QFETCH(int, criterion);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, product);
+    QFETCH(QDate, today);
+    QFETCH(int, outcome);
+    QFETCH(QList<int>, rows);
+    testing::writeBytes(listFile(), "an earlier list\r\n");
+    MailingListRequest r = request(criterion);
+    r.from = from;
+    r.to = to;
+    r.product = product;
+    r.today = today;
+    r.subject = "Sommer";
+    const BuildResult result = BuildMailingList(r);
+    QCOMPARE(int(result.outcome), outcome);
+    QCOMPARE(result.rows, rows.size());
+    QByteArray expected;
+    for (const int i : rows)
+        expected += kRows[i].toLatin1() + ";Sommer; ; ; \r\n";
+    if (outcome != int(BuildOutcome::ListCreated))
+        expected = "an earlier list\r\n"; // nothing written
+    QCOMPARE(testing::readBytes(listFile()), expected);
+}
+
+void MailingListBuilderTest::rowShapeAndEncoding()
+{
+    // An empty subject is "Mailing"; the list is a new Windows-1252 file and
+    // its folder is made when it is missing.
+    writeCustomers({QString::fromUtf8("1;01.01.2020;;Müller;Jürgen;;j@x.de")});
+    MailingListRequest r = request(AllCustomers);
+    r.subject = "  ";
+    QVERIFY(!QFile::exists(m_folder + "amdata"));
+    QCOMPARE(int(BuildMailingList(r).outcome), int(BuildOutcome::ListCreated));
+    QCOMPARE(testing::readBytes(listFile()), QByteArray("M\xFCller;J\xFCrgen;j@x.de;Mailing; ; ; \r\n"));
+    // A subject Windows-1252 cannot hold makes the list UTF-8 with a mark.
+    r.subject = QString::fromUtf8("Grüße → Sommer");
+    BuildMailingList(r);
+    QCOMPARE(testing::readBytes(listFile()),
+             QByteArray("\xEF\xBB\xBFM\xC3\xBCller;J\xC3\xBCrgen;j@x.de;") + QString::fromUtf8("Grüße → Sommer").toUtf8()
+                 + "; ; ; \r\n");
+}
+
+void MailingListBuilderTest::nothingToReadOrWrite()
+{
+    // No customer file: nothing is said and nothing is written.
+    QFile::remove(data() + "clients.csv");
+    QCOMPARE(int(BuildMailingList(request(AllCustomers)).outcome), int(BuildOutcome::NoCustomerFile));
+    QVERIFY(!QFile::exists(listFile()));
+    // A header alone selects nobody.
+    writeCustomers({});
+    QCOMPARE(int(BuildMailingList(request(AllCustomers)).outcome), int(BuildOutcome::NoDataFound));
+    QVERIFY(!QFile::exists(listFile()));
+}
+
+void MailingListBuilderTest::dateThatIsNoneWritesNothing()
+{
+    writeCustomers({"1;14.03.2020;;A", "2;Ostern;;B", "3;14.03.2021;;C"});
+    testing::writeBytes(listFile(), "an earlier list\r\n");
+    try {
+        BuildMailingList(request(TodaysDate));
+        QFAIL("built a list over a date that is none");
+    } catch (const platform::ConvertError& e) {
+        QCOMPARE(e.message(), QString("'Ostern' is not a valid date"));
+    }
+    QCOMPARE(testing::readBytes(listFile()), QByteArray("an earlier list\r\n"));
+}
+
+void MailingListBuilderTest::listThatCannotBeWritten()
+{
+    // The list's folder cannot be made: a file stands in its place.
+    testing::writeBytes(m_folder + "amdata", "a file");
+    QVERIFY_THROWS_EXCEPTION(platform::FileError, BuildMailingList(request(AllCustomers)));
+    QFile::remove(m_folder + "amdata");
+
+    // A folder where nothing can be written: the old list stays.
+    testing::writeBytes(listFile(), "an earlier list\r\n");
+    {
+        testing::FailingWrites readOnly(m_folder + "amdata");
+        QVERIFY_THROWS_EXCEPTION(platform::FileError, BuildMailingList(request(AllCustomers)));
+    }
+    QCOMPARE(testing::readBytes(listFile()), QByteArray("an earlier list\r\n"));
+    QCOMPARE(QDir(m_folder + "amdata").entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+KTX_TEST_MAIN(MailingListBuilderTest)
+#include "tst_mailing_list_builder.moc"
