@@ -303,6 +303,26 @@ void writeFileAtomically(const QString& path, QByteArrayView data, std::optional
     writer.commit();
 }
 
+DurableAppendFile::DurableAppendFile(const QString& path)
+    : m_path(path)
+{
+    m_fd = ::open(encodePath(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (m_fd < 0)
+        throw FileError::openFailed(path, errno);
+}
+
+DurableAppendFile::~DurableAppendFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void DurableAppendFile::append(QByteArrayView data)
+{
+    if (!writeAll(m_fd, data.data(), data.size()) || ::fdatasync(m_fd) != 0)
+        throw FileError::writeFailed(m_path, errno);
+}
+
 bool createFileExclusively(const QString& path, QByteArrayView data)
 {
     const QByteArray name = encodePath(path);

@@ -64,6 +64,23 @@ int removeLeftoverTemporaries(const QString& folder);
 // system without unnamed files.
 void setUnnamedTemporaries(bool enabled);
 
+// An existing file that grows only at its end, each addition on disk
+// (fdatasync) before append() returns: what a crash or a kill leaves is every
+// completed addition and at most a torn piece of the last one.
+class DurableAppendFile {
+public:
+    explicit DurableAppendFile(const QString& path); // throws FileError
+    ~DurableAppendFile();
+    DurableAppendFile(const DurableAppendFile&) = delete;
+    DurableAppendFile& operator=(const DurableAppendFile&) = delete;
+
+    void append(QByteArrayView data); // throws FileError
+
+private:
+    QString m_path;
+    int m_fd = -1;
+};
+
 // Throws FileError when the file cannot be opened or read.
 QByteArray readWholeFile(const QString& path);
 
