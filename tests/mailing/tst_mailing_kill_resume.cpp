@@ -56,6 +56,12 @@ private slots:
         }
         const QString list = user + QStringLiteral("liste.csv");
         testing::writeBytes(list, rows);
+        // The sends spaced 5 ms apart, so that the kills can be spread over
+        // the whole mailing; a kill still lands in a send at random.
+        const QString config = m_dir.path() + QStringLiteral("/ktxclient.conf");
+        testing::writeBytes(config, "[Mail]\nMaxPerMinute=12000\n");
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("KTXCLIENT_CONFIG"), config);
         const QStringList arguments{QStringLiteral("--user-dir"), user, QStringLiteral("--common-dir"), common,
                                     QStringLiteral("--send-mailing"), QStringLiteral("--resume"), list};
 
@@ -66,7 +72,7 @@ private slots:
         clock.start();
         while (kills < kKills && !finished) {
             QProcess client;
-            testing::startClientWithoutDisplay(client, arguments);
+            testing::startClientWithoutDisplay(client, arguments, env);
             QVERIFY(client.waitForStarted());
             if (rng.bounded(4) == 0) {
                 // Early: while the program starts, merges the journal or sends its first mails.
@@ -76,20 +82,22 @@ private slots:
                 const int target = server.messageCount() + 1 + int(rng.bounded(12));
                 while (client.state() == QProcess::Running && server.messageCount() < target)
                     client.waitForFinished(1);
-                QThread::usleep(rng.bounded(3000));
+                QThread::usleep(rng.bounded(5000));
             }
             if (client.state() == QProcess::Running) {
                 client.kill(); // SIGKILL
                 ++kills;
             } else {
                 finished = true;
+                qInfo("the run ended by itself after %d kills: exit %d\n%s%s", kills, client.exitCode(),
+                      client.readAllStandardOutput().right(300).constData(),
+                      client.readAllStandardError().constData());
             }
             client.waitForFinished(10000);
         }
         QCOMPARE(kills, kKills);
-        const testing::ClientRun last = testing::runClientWithoutDisplay(arguments);
+        const testing::ClientRun last = testing::runClientWithoutDisplay(arguments, env);
         QVERIFY2(last.exitCode == 0, qPrintable(last.out + last.err));
-        qInfo("%d kills, %lld ms in all", kills, qint64(clock.elapsed()));
 
         const QHash<QString, int> counts = server.mailsPerRecipient();
         int extra = 0;
@@ -99,6 +107,7 @@ private slots:
             extra += n - 1;
         }
         QCOMPARE(counts.size(), kRows);
+        qInfo("%d kills, %d extra mails, %lld ms in all", kills, extra, qint64(clock.elapsed()));
         QVERIFY2(extra <= kills, qPrintable(QStringLiteral("%1 extra mails for %2 kills").arg(extra).arg(kills)));
 
         // Every row marked, columns and encoding as they were, no journal left.
