@@ -5,6 +5,8 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace mailing {
 
 namespace {
@@ -119,25 +121,28 @@ InterruptedRun RecoverJournal(const QString& listPath, RecipientList& list)
         return run;
     if (MergeJournal(journal.entries, list.lines) > 0)
         WriteRecipientList(listPath, list);
-    if (journal.finished) {
+    if (!journal.finished) {
+        for (const JournalEntry& e : journal.entries) {
+            // After the merge a matching row carries the entry's marker.
+            const bool matches = e.line < list.lines.size()
+                && RowFingerprint(ParseRecipientRow(list.lines[e.line])) == e.fingerprint;
+            if (e.sent && matches)
+                run.sent.append(e);
+        }
+    }
+    // A run that sent nothing leaves nothing to resume: sending the rest
+    // would send the whole list.
+    run.found = !run.sent.isEmpty();
+    if (!run.found)
         platform::deleteFile(path);
-        return run;
-    }
-    run.found = true;
-    for (const JournalEntry& e : journal.entries) {
-        // After the merge a matching row carries the entry's marker.
-        const bool matches = e.line < list.lines.size()
-            && RowFingerprint(ParseRecipientRow(list.lines[e.line])) == e.fingerprint;
-        if (e.sent && matches)
-            run.sent.append(e);
-    }
     return run;
 }
 
 bool HasInterruptedRun(const QString& listPath)
 {
     const JournalContent journal = ReadJournal(JournalPath(listPath));
-    return journal.exists && !journal.finished;
+    return !journal.finished
+        && std::any_of(journal.entries.cbegin(), journal.entries.cend(), [](const JournalEntry& e) { return e.sent; });
 }
 
 MailJournal::MailJournal(const QString& listPath, const QList<JournalEntry>& carried)

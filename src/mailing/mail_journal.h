@@ -18,7 +18,7 @@
 // the operator has agreed to send, appends a line per row, and at the end of
 // a run that walked the whole list appends END, writes the list and deletes
 // the journal. Any other end (stop, Cancel, refused login, an error, a kill)
-// leaves it, and the next run finds an interrupted run.
+// leaves it, and the next run finds an interrupted run when it had sent mails.
 #include "mailing/recipient_list.h"
 #include "platform/atomic_file.h"
 
@@ -54,19 +54,19 @@ int MergeJournal(const QList<JournalEntry>& entries, QStringList& lines);
 
 // What a run finds at its start.
 struct InterruptedRun {
-    bool found = false;           // a run over this list did not finish
+    bool found = false;           // a run over this list did not finish, and had sent mails
     QList<JournalEntry> sent;     // its sent rows that still match the list
     QSet<int> sentLines() const;
 };
 
 // Merges a journal left by an earlier run into `list` and writes the list
-// when that changed it (atomically, in its own format). A finished run's
-// journal is deleted; an interrupted run's stays until the next run starts
-// its own. Throws FileError.
+// when that changed it (atomically, in its own format). The journal of a
+// finished run, or of one that sent nothing, is deleted; an interrupted
+// run's stays until the next run starts its own. Throws FileError.
 InterruptedRun RecoverJournal(const QString& listPath, RecipientList& list);
 
-// Whether the list has the journal of a run that did not finish (for a
-// notice before a run; reads nothing else).
+// Whether the list has the journal of a run that did not finish and had sent
+// mails (for a notice before a run; reads nothing else).
 bool HasInterruptedRun(const QString& listPath);
 
 class MailJournal {

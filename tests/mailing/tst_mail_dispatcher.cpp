@@ -1108,7 +1108,7 @@ private slots:
     }
 
     // The stop request ends a retry pause at once; the row was not sent and
-    // stays as it was, and the next run can send it.
+    // stays as it was, and the next run can send it with the rest.
     void stopEndsTheRetryWait()
     {
         SmtpServerOptions options;
@@ -1117,7 +1117,7 @@ private slots:
         QVERIFY2(server.isReady(), qPrintable(server.error()));
         configureMail("RetryPauses=60\n");
         const QString text = letter(QStringLiteral("t.txt"), "x\r\n");
-        const QByteArray rows = rowsTo({"busy@example.org", "b@example.org"}, text);
+        const QByteArray rows = rowsTo({"a@example.org", "busy@example.org", "b@example.org"}, text);
         const QString list = writeFile(QStringLiteral("list.csv"), rows);
         Run run(server, list);
         run.d.UnattendedMode = true;
@@ -1130,8 +1130,8 @@ private slots:
         run.d.StartMailing();
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(run.d.lastRun().stopped);
-        QCOMPARE(server.messages().size(), 0);
-        QCOMPARE(testing::readBytes(list), rows);
+        QCOMPARE(server.messages().size(), 1);
+        QCOMPARE(markedUpTo(list, rows, 1), QString());
         QVERIFY(HasInterruptedRun(list));
     }
 

@@ -53,7 +53,6 @@ private slots:
             testing::writeBytes(JournalPath(list), full.left(cut));
             RecipientList read = ReadRecipientList(list);
             const InterruptedRun run = RecoverJournal(list, read);
-            QVERIFY(run.found);
             const int complete = int(full.left(cut).count('\n')) - 1;
             const QStringList after = ReadRecipientList(list).lines;
             QCOMPARE(after, read.lines);
@@ -69,7 +68,10 @@ private slots:
             QVERIFY(bytes.startsWith("M\xfcller;J\xfcrgen;j@example.org;Hallo; ;"));
             if (complete == 0)
                 QCOMPARE(bytes, kRows);
-            QVERIFY(platform::fileExists(JournalPath(list))); // kept for the next run's question
+            // Kept for the next run's question once a mail had gone out; a run
+            // that sent nothing leaves nothing to resume.
+            QCOMPARE(run.found, complete >= 1);
+            QCOMPARE(platform::fileExists(JournalPath(list)), complete >= 1);
         }
     }
 
@@ -96,8 +98,7 @@ private slots:
         testing::writeBytes(list, edited);
         RecipientList read = ReadRecipientList(list);
         const InterruptedRun run = RecoverJournal(list, read);
-        QVERIFY(run.found);
-        QVERIFY(run.sent.isEmpty());
+        QVERIFY(!run.found);
         QCOMPARE(testing::readBytes(list), edited);
     }
 

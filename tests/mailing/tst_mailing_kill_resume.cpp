@@ -76,7 +76,7 @@ private slots:
             QVERIFY(client.waitForStarted());
             if (rng.bounded(4) == 0) {
                 // Early: while the program starts, merges the journal or sends its first mails.
-                client.waitForFinished(int(rng.bounded(400)));
+                client.waitForFinished(int(rng.bounded(60)));
             } else {
                 // Later: after some more mails, at a random point of the next one.
                 const int target = server.messageCount() + 1 + int(rng.bounded(12));
