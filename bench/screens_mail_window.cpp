@@ -11,6 +11,8 @@
 #include "platform/date_format.h"
 #include "platform/gui/qt_dialogs.h"
 
+#include "screens_support.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,24 +22,8 @@
 #include <QTextStream>
 #include <QTimer>
 
-namespace {
-
-void settle(int ms = 300)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-}
-
-bool save(const QPixmap& picture, const QString& path)
-{
-    const bool ok = picture.save(path);
-    QTextStream(stdout) << path << (ok ? "" : " FAILED") << '\n';
-    return ok;
-}
-
-} // namespace
+using bench::save;
+using bench::settle;
 
 int main(int argc, char** argv)
 {
