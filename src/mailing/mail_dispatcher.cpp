@@ -198,7 +198,7 @@ void MailDispatcher::RunMailing()
     m_lastSend = {};
 
     const QSet<int> skip = m_summary.resumed ? interrupted.sentLines() : QSet<int>();
-    MailJournal journal(listPath, m_summary.resumed ? interrupted.sent : QList<JournalEntry>());
+    MailJournal journal(listPath, m_summary.resumed ? interrupted.sent : QList<JournalEntry>(), n);
     m_journal = &journal;
     const auto forgetJournal = qScopeGuard([this] { m_journal = nullptr; });
     int rowsLeft = 0;

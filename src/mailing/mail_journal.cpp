@@ -40,13 +40,23 @@ std::optional<JournalEntry> parseEntry(const QByteArray& line)
                         line[0] == 'S', QString::fromUtf8(line.mid(printEnd + 1))};
 }
 
-QString startJournal(const QString& path, const QList<JournalEntry>& carried)
+// Room made beforehand for the entries of a run, so that they are written
+// in place (DurableAppendFile): about one line per row, 4 MB at the most.
+// Entries beyond it make the file grow.
+constexpr qint64 kRoomPerRow = 160;
+constexpr qint64 kMostRoom = 4 * 1024 * 1024;
+
+// Writes the journal's start (and its room of zero bytes) atomically;
+// returns the size of its text.
+qint64 startJournal(const QString& path, const QList<JournalEntry>& carried, int rows)
 {
     QByteArray text = kHeader + QDateTime::currentDateTime().toString(Qt::ISODate).toLatin1() + '\n';
     for (const JournalEntry& e : carried)
         text += entryLine(e);
+    const qint64 end = text.size();
+    text.append(std::min(kMostRoom, std::max<qint64>(rows, 1) * kRoomPerRow), '\0');
     platform::writeFileAtomically(path, text);
-    return path;
+    return end;
 }
 
 } // namespace
@@ -72,8 +82,11 @@ JournalContent ReadJournal(const QString& path)
     JournalContent content;
     if (!platform::fileExists(path))
         return content;
-    const QByteArray bytes = platform::readWholeFile(path);
+    QByteArray bytes = platform::readWholeFile(path);
     content.exists = true;
+    // The room not written yet.
+    if (const qsizetype room = bytes.indexOf('\0'); room >= 0)
+        bytes.truncate(room);
     // Only lines with their line end are complete.
     const QList<QByteArray> lines = bytes.left(bytes.lastIndexOf('\n') + 1).split('\n');
     for (const QByteArray& line : lines) {
@@ -145,9 +158,9 @@ bool HasInterruptedRun(const QString& listPath)
         && std::any_of(journal.entries.cbegin(), journal.entries.cend(), [](const JournalEntry& e) { return e.sent; });
 }
 
-MailJournal::MailJournal(const QString& listPath, const QList<JournalEntry>& carried)
+MailJournal::MailJournal(const QString& listPath, const QList<JournalEntry>& carried, int rows)
     : m_path(JournalPath(listPath))
-    , m_file(startJournal(m_path, carried))
+    , m_file(m_path, startJournal(m_path, carried, rows))
 {
 }
 

@@ -13,6 +13,8 @@
 // The fingerprint covers the columns a run never changes (1 to 5 and 7, as
 // read), so a journal is never merged into a row that was edited, moved or
 // replaced since. A torn last line (a kill during the write) is ignored.
+// The file is made with room for the entries (zero bytes after the text),
+// so that each entry is written in place; reading stops at the first zero.
 //
 // Life of a journal: a run creates it (replacing an old one atomically) once
 // the operator has agreed to send, appends a line per row, and at the end of
@@ -74,7 +76,8 @@ public:
     // Starts the journal of a new run over listPath, replacing an earlier one
     // atomically. `carried`: the sent rows of the interrupted run this run
     // resumes, so that they stay known if this run is interrupted too.
-    MailJournal(const QString& listPath, const QList<JournalEntry>& carried);
+    // `rows`: the list's length, for the room made for the entries.
+    MailJournal(const QString& listPath, const QList<JournalEntry>& carried, int rows);
 
     // On disk when it returns. Throws FileError.
     void record(int line, const RecipientRow& row, bool sent);

@@ -201,7 +201,7 @@ private slots:
         {
             RecipientRow first = ParseRecipientRow(ReadRecipientList(list).lines[0]);
             first.sent = QStringLiteral("16.12.2026 21:00:00");
-            MailJournal(list, {}).record(0, first, true);
+            MailJournal(list, {}, 3).record(0, first, true);
         }
 
         options.replaceInStrings(QStringLiteral("LIST"), list);

@@ -19,6 +19,9 @@ const QByteArray kRows = "M\xfcller;J\xfcrgen;j@example.org;Hallo; ; ; \r\n"    
                          "Wei\xdf;Zo\xeb;z@example.org;Hallo;default;;/x/a.pdf;;;;;;;;;\r\n" // editor
                          "Berg;Anna;a@example.org;Hallo; ; alt; ;\r\n";                   // dispatched
 
+// The marker of a failed row holds the run's error text so far.
+const QString kFailed = QStringLiteral(" Mailadresse fehlt oder ungültig!").repeated(4);
+
 } // namespace
 
 // The run journal beside a recipient list: what a killed run leaves, merged
@@ -29,28 +32,42 @@ class TestMailJournal : public QObject {
 private slots:
     // A journal written row by row, cut off at any byte (a kill during a
     // write), merges every complete entry and nothing else; the list keeps
-    // its encoding, and unmerged rows keep their bytes.
+    // its encoding, and unmerged rows keep their bytes. The entries are
+    // written into room made beforehand, or beyond it when there are more.
+    void killedRunIsMergedUpToItsLastCompleteEntry_data()
+    {
+        QTest::addColumn<int>("roomRows");
+        QTest::newRow("room for every entry") << 4;
+        QTest::newRow("entries beyond the room") << 1;
+    }
+
     void killedRunIsMergedUpToItsLastCompleteEntry()
     {
+        QFETCH(int, roomRows);
         const QString list = listPath(QStringLiteral("kill.csv"));
         testing::writeBytes(list, kRows);
         RecipientList rows = ReadRecipientList(list);
         QByteArray full;
+        qsizetype made = 0; // the journal's size when the run starts
         {
-            MailJournal journal(list, {});
+            MailJournal journal(list, {}, roomRows);
+            made = testing::readBytes(JournalPath(list)).size();
             for (int line : {0, 2, 3}) {
                 RecipientRow row = ParseRecipientRow(rows.lines[line]);
-                row.sent = line == 2 ? QStringLiteral(" Mailadresse fehlt oder ungültig!")
-                                     : QStringLiteral("16.12.2026 21:00:0%1").arg(line);
+                row.sent = line == 2 ? kFailed : QStringLiteral("16.12.2026 21:00:0%1").arg(line);
                 journal.record(line, row, line != 2);
             }
             full = testing::readBytes(JournalPath(list));
         }
+        QCOMPARE(full.size(), qMax(made, full.indexOf('\0') < 0 ? full.size() : made));
+        full.truncate(full.indexOf('\0') < 0 ? full.size() : full.indexOf('\0'));
+        QCOMPARE(full.size() > made, roomRows == 1);
         const QList<QByteArray> entries = full.split('\n');
         QCOMPARE(entries.size(), 5); // header, three entries, after the last line end
         for (qsizetype cut = entries[0].size() + 1; cut <= full.size(); ++cut) {
             testing::writeBytes(list, kRows);
-            testing::writeBytes(JournalPath(list), full.left(cut));
+            // What a kill leaves: the text so far, then the room not written yet.
+            testing::writeBytes(JournalPath(list), full.left(cut) + QByteArray(qMax<qsizetype>(made - cut, 0), '\0'));
             RecipientList read = ReadRecipientList(list);
             const InterruptedRun run = RecoverJournal(list, read);
             const int complete = int(full.left(cut).count('\n')) - 1;
@@ -58,8 +75,7 @@ private slots:
             QCOMPARE(after, read.lines);
             QCOMPARE(ParseRecipientRow(after[0]).sent,
                      complete >= 1 ? QStringLiteral("16.12.2026 21:00:00") : QStringLiteral(" "));
-            QCOMPARE(ParseRecipientRow(after[2]).sent,
-                     complete >= 2 ? QStringLiteral(" Mailadresse fehlt oder ungültig!") : QString());
+            QCOMPARE(ParseRecipientRow(after[2]).sent, complete >= 2 ? kFailed : QString());
             QCOMPARE(after[1], QString());
             const QSet<int> sent = complete >= 3 ? QSet<int>{0, 3} : complete >= 1 ? QSet<int>{0} : QSet<int>();
             QCOMPARE(run.sentLines(), sent);
@@ -82,7 +98,7 @@ private slots:
         testing::writeBytes(list, kRows);
         {
             RecipientList rows = ReadRecipientList(list);
-            MailJournal journal(list, {});
+            MailJournal journal(list, {}, 4);
             for (int line : {0, 3}) {
                 RecipientRow row = ParseRecipientRow(rows.lines[line]);
                 row.sent = QStringLiteral("16.12.2026 21:00:00");
@@ -110,7 +126,7 @@ private slots:
         testing::writeBytes(list, kRows);
         {
             RecipientList rows = ReadRecipientList(list);
-            MailJournal journal(list, {});
+            MailJournal journal(list, {}, 4);
             RecipientRow row = ParseRecipientRow(rows.lines[3]);
             row.sent = QStringLiteral("16.12.2026 21:00:00");
             journal.record(3, row, true);
@@ -132,10 +148,10 @@ private slots:
         RecipientList rows = ReadRecipientList(list);
         RecipientRow row = ParseRecipientRow(rows.lines[0]);
         row.sent = QStringLiteral("16.12.2026 21:00:00");
-        { MailJournal(list, {}).record(0, row, true); }
+        { MailJournal(list, {}, 4).record(0, row, true); }
         RecipientList read = ReadRecipientList(list);
         const InterruptedRun first = RecoverJournal(list, read);
-        { MailJournal carried(list, first.sent); }
+        { MailJournal carried(list, first.sent, 4); }
         QVERIFY(HasInterruptedRun(list));
         RecipientList again = ReadRecipientList(list);
         QCOMPARE(RecoverJournal(list, again).sentLines(), QSet<int>{0});

@@ -343,7 +343,7 @@ void TestNewMailRun::interruptedRunIsResumedWithItsExpectedEnd()
     {
         mailing::RecipientRow first = mailing::ParseRecipientRow(mailing::ReadRecipientList(listPath()).lines[0]);
         first.sent = QStringLiteral("16.12.2026 21:00:00");
-        mailing::MailJournal(listPath(), {}).record(0, first, true);
+        mailing::MailJournal(listPath(), {}, 4).record(0, first, true);
     }
     m_form->Dispatcher.ConfirmUnusualPort = false;
     const int before = m_server->messages().size();
