@@ -200,7 +200,14 @@ void MailDispatcher::RunMailing()
     const QSet<int> skip = m_summary.resumed ? interrupted.sentLines() : QSet<int>();
     MailJournal journal(listPath, m_summary.resumed ? interrupted.sent : QList<JournalEntry>(), n);
     m_journal = &journal;
-    const auto forgetJournal = qScopeGuard([this] { m_journal = nullptr; });
+    // However the run ends: no journal for later sends, no expected end shown.
+    const auto endOfRun = qScopeGuard([this] {
+        m_journal = nullptr;
+        if (!m_fields.ProgressBar1.text.isEmpty()) {
+            m_fields.ProgressBar1.text.clear();
+            notify(MailField::ProgressBar1);
+        }
+    });
     int rowsLeft = 0;
     for (int i = 0; i < n; ++i)
         rowsLeft += !IsBlank(list.lines[i]) && !skip.contains(i);
@@ -265,8 +272,6 @@ void MailDispatcher::RunMailing()
     WriteRecipientList(listPath, list);
     if (!StopRequested)
         journal.remove();
-    m_fields.ProgressBar1.text.clear();
-    notify(MailField::ProgressBar1);
     m_summary.completed = true;
     m_summary.stopped = StopRequested;
     if (StopRequested)
