@@ -2,8 +2,12 @@
 // the local test SMTP server through the dispatcher, and in the same run the
 // same mails with Python's smtplib over one connection.
 //   mails per second for both, their ratio (goal >= 1.0), and the number of
-//   connections our run opened (goal 1)
+//   connections our run opened (goal 1). The dispatcher's run keeps its
+//   journal, flushed to disk after every mail.
 // Usage: bench_mailing [mails=1000]
+//        bench_mailing throttle [per-minute=120] [mails=10]
+//   one run with Mail/MaxPerMinute set: how long it takes (120 a minute
+//   spaces 10 mails 0.5 s apart: about 4.5 s)
 #include "smtp_test_server.h"
 
 #include "mailing/mail_dispatcher.h"
@@ -106,6 +110,21 @@ Figures runSmtplib(const QString& list)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "throttle") {
+        const int perMinute = argc > 2 ? QByteArray(argv[2]).toInt() : 120;
+        const int mails = argc > 3 ? QByteArray(argv[3]).toInt() : 10;
+        QTemporaryDir dir;
+        const QString config = dir.filePath(QStringLiteral("ktxclient.conf"));
+        QFile f(config);
+        if (!f.open(QIODevice::WriteOnly) || f.write("[Mail]\nMaxPerMinute=" + QByteArray::number(perMinute) + "\n") < 0)
+            qFatal("cannot write the settings");
+        f.close();
+        qputenv("KTXCLIENT_CONFIG", QFile::encodeName(config));
+        const Figures run = runDispatcher(makeMailing(dir.path(), mails));
+        out << "throttled: " << run.mails << " mails at " << perMinute << "/min in " << run.seconds
+            << " s (even spacing: " << (mails - 1) * 60.0 / perMinute << " s)\n";
+        return 0;
+    }
     const int mails = argc > 1 ? QByteArray(argv[1]).toInt() : 1000;
     QTemporaryDir dir;
     const QString list = makeMailing(dir.path(), mails);

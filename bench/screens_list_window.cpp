@@ -9,6 +9,8 @@
 #include "listing/gui/liste_window.h"
 #include "mailing/gui/select_window.h"
 
+#include "screens_support.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -19,24 +21,8 @@
 #include <QTextStream>
 #include <QTimer>
 
-namespace {
-
-void settle(int ms = 400)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-}
-
-bool save(const QPixmap& picture, const QString& path)
-{
-    const bool ok = picture.save(path);
-    QTextStream(stdout) << path << (ok ? "" : " FAILED") << '\n';
-    return ok;
-}
-
-} // namespace
+using bench::save;
+using bench::settle;
 
 int main(int argc, char** argv)
 {

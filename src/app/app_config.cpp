@@ -55,14 +55,28 @@ quint16 onlineCheckPort()
 
 namespace {
 
+// A value as an administrator writes it: an unquoted "1,5" or "30,120"
+// comes back from the INI format as a list.
+QString rawText(const QString& key)
+{
+    const QVariant stored = value(key);
+    return (stored.typeId() == QMetaType::QStringList ? stored.toStringList().join(QLatin1Char(','))
+                                                       : stored.toString()).trimmed();
+}
+
+// A whole number from `minimum` up, or `fallback`.
+int wholeNumber(const QString& key, int minimum, int fallback)
+{
+    bool ok = false;
+    const int n = value(key).toString().trimmed().toInt(&ok);
+    return ok && n >= minimum ? n : fallback;
+}
+
 // Millimetres as an administrator writes them; 0 when the text is none.
 double millimetres(const QString& key)
 {
     constexpr double kLimit = 100;
-    // An unquoted "1,5" comes back from the INI format as a list of two.
-    const QVariant stored = value(key);
-    QString text = (stored.typeId() == QMetaType::QStringList ? stored.toStringList().join(QLatin1Char(','))
-                                                               : stored.toString()).trimmed();
+    QString text = rawText(key);
     text.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double mm = text.toDouble(&ok);
@@ -74,6 +88,35 @@ double millimetres(const QString& key)
 QPointF printOffsetMm()
 {
     return QPointF(millimetres(QStringLiteral("Print/OffsetX")), millimetres(QStringLiteral("Print/OffsetY")));
+}
+
+int mailMaxPerMinute()
+{
+    return wholeNumber(QStringLiteral("Mail/MaxPerMinute"), 1, 0);
+}
+
+int mailRetryLimit()
+{
+    constexpr int kDefault = 3;
+    return wholeNumber(QStringLiteral("Mail/RetryLimit"), 0, kDefault);
+}
+
+QList<double> mailRetryPauses()
+{
+    const QList<double> defaults{30, 120, 300};
+    constexpr double kLongest = 3600;
+    const QString text = rawText(QStringLiteral("Mail/RetryPauses"));
+    if (text.isEmpty())
+        return defaults;
+    QList<double> pauses;
+    for (const QString& entry : text.split(QLatin1Char(','))) {
+        bool ok = false;
+        const double seconds = entry.trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(seconds) || seconds < 0 || seconds > kLongest)
+            return defaults;
+        pauses.append(seconds);
+    }
+    return pauses;
 }
 
 } // namespace app::config

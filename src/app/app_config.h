@@ -21,6 +21,17 @@
 //   Mail/CheckPort       443    where the mail window's connection check
 //                               tries to open a TCP connection; a port
 //                               outside 1..65535 counts as missing
+//   Mail/MaxPerMinute    0      at most this many mails per minute in a
+//                               mailing run, spaced evenly; 0 (or anything
+//                               that is not a positive whole number): no limit
+//   Mail/RetryLimit      3      how often a mail is tried again after a
+//                               temporary failure (a 4xx answer of the
+//                               server, a dropped connection); 0: never
+//   Mail/RetryPauses     "30,120,300"  seconds to wait before each retry
+//                               (decimals allowed); the last one repeats when
+//                               the limit is higher. A value that holds an
+//                               entry that is not a number from 0 to 3600
+//                               counts as missing.
 //   Print/OffsetX        0      label calibration in millimetres: moves every
 //   Print/OffsetY        0      address block right (X) and down (Y); negative
 //                               values move left and up, decimals are allowed
@@ -35,6 +46,7 @@
 //
 // Values are read with QSettings' INI format: a value holding ',' or ';'
 // must be written in double quotes.
+#include <QList>
 #include <QPointF>
 #include <QString>
 #include <QVariant>
@@ -53,5 +65,8 @@ QString mailCaFile(); // "" when none is set
 QString onlineCheckHost();
 quint16 onlineCheckPort();
 QPointF printOffsetMm(); // (Print/OffsetX, Print/OffsetY)
+int mailMaxPerMinute(); // 0: no limit
+int mailRetryLimit();
+QList<double> mailRetryPauses(); // seconds, at least one entry // (Print/OffsetX, Print/OffsetY)
 
 } // namespace app::config

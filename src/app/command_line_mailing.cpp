@@ -1,9 +1,11 @@
 #include "app/command_line_mailing.h"
 
 #include "mailing/mail_dispatcher.h"
+#include "mailing/mail_journal.h"
 #include "mailing/mail_settings.h"
 #include "mailing/mail_texts.h"
 #include "mailing/message_text.h"
+#include "mailing/recipient_list.h"
 #include "platform/app_folders.h"
 #include "platform/shutdown.h"
 #include "platform/terminal_dialogs.h"
@@ -21,30 +23,39 @@ using platform::printLine;
 namespace {
 
 const char kOption[] = "--send-mailing";
+const char kResume[] = "--resume";
 
 enum ExitCode { AllSent = 0, RowsFailed = 1, NotRun = 2 };
 
-// The list named after the option; an empty text for the default list;
+struct MailingArguments {
+    QString list; // empty for the default list
+    bool resume = false;
+};
+
 // nullopt for arguments it does not know.
-std::optional<QString> listArgument(const QStringList& arguments)
+std::optional<MailingArguments> parseArguments(const QStringList& arguments)
 {
     const QString option = QLatin1String(kOption);
-    QString list;
+    MailingArguments parsed;
     bool seen = false;
+    bool listGiven = false;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
-        if (!seen && arg == option) {
+        if (!parsed.resume && arg == QLatin1String(kResume)) {
+            parsed.resume = true;
+        } else if (!seen && arg == option) {
             seen = true;
-            if (i + 1 < arguments.size() && !arguments[i + 1].startsWith(QLatin1String("--")))
-                list = arguments[++i];
         } else if (!seen && arg.startsWith(option + QLatin1Char('='))) {
-            seen = true;
-            list = arg.mid(option.size() + 1);
+            seen = listGiven = true;
+            parsed.list = arg.mid(option.size() + 1);
+        } else if (seen && !listGiven && !arg.startsWith(QLatin1String("--"))) {
+            listGiven = true;
+            parsed.list = arg;
         } else {
             return std::nullopt;
         }
     }
-    return list;
+    return parsed;
 }
 
 // Prints each row as it is done.
@@ -64,8 +75,9 @@ public:
     }
 };
 
-int runMailing(const QString& listFile)
+int runMailing(const MailingArguments& arguments)
 {
+    const QString& listFile = arguments.list;
     const mailing::MailSettings settings = mailing::LoadMailSettings();
     mailing::MailDispatcher dispatcher;
     RowPrinter printer;
@@ -75,6 +87,12 @@ int runMailing(const QString& listFile)
     dispatcher.ListFile = listFile;
     dispatcher.UnattendedMode = true;
     dispatcher.ConfirmUnusualPort = false;
+    dispatcher.Resume = arguments.resume ? mailing::ResumeChoice::Resume : mailing::ResumeChoice::Whole;
+    const QString listPath = listFile.trimmed().isEmpty() ? mailing::DefaultListPath() : listFile;
+    if (!arguments.resume && mailing::HasInterruptedRun(listPath))
+        printLine(stderr, QStringLiteral("note: the last run over %1 did not finish; the whole list is sent "
+                                         "again (--resume sends only the rows it had not sent)")
+                              .arg(listPath));
     mailing::MailWindowFields& f = dispatcher.fields();
     f.EditHost = settings.host;
     f.EditPort = settings.port;
@@ -91,14 +109,18 @@ int runMailing(const QString& listFile)
         return NotRun;
     }
     printLine(stdout, f.PanelMessage.text);
-    printLine(stdout, QStringLiteral("%1: %2 sent, %3 failed, %4 with an empty message (%5 lines)")
+    QString resumed;
+    if (run.resumed)
+        resumed = QStringLiteral(", %1 sent by the interrupted run").arg(run.skipped);
+    printLine(stdout, QStringLiteral("%1: %2 sent, %3 failed, %4 with an empty message (%5 lines)%6")
                         .arg(run.listFile, QString::number(run.sent), QString::number(run.failed),
-                             QString::number(run.emptyMessages), QString::number(run.rows)));
+                             QString::number(run.emptyMessages), QString::number(run.rows), resumed));
     // The error box has said why (standard error); the rows after stay as they were.
     if (run.loginRefused)
         return NotRun;
     if (platform::shutdownRequested()) {
-        printLine(stderr, QStringLiteral("error: stopped by a signal; the rows so far are marked in the list"));
+        printLine(stderr, QStringLiteral("error: stopped by a signal; the rows so far are marked in the list, "
+                                         "--resume sends the rest"));
         return NotRun;
     }
     return run.failed + run.emptyMessages == 0 ? AllSent : RowsFailed;
@@ -119,16 +141,16 @@ int RunCommandLineMailing(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const QStringList rest = platform::folders::applyCommandLine(QCoreApplication::arguments());
-    const std::optional<QString> list = listArgument(rest);
-    if (!list) {
+    const std::optional<MailingArguments> parsed = parseArguments(rest);
+    if (!parsed) {
         printLine(stderr, QStringLiteral("usage: ktxclient [--user-dir DIR] [--common-dir DIR] "
-                                       "--send-mailing [LIST]"));
+                                       "--send-mailing [--resume] [LIST]"));
         return NotRun;
     }
     // Stopped by cron, systemd or Ctrl+C, the run ends after the mail in hand
     // and writes back the markers so far, so nothing goes out twice.
     platform::requestShutdownOnSignals();
-    return platform::runOnTerminal(NotRun, [&] { return runMailing(*list); });
+    return platform::runOnTerminal(NotRun, [&] { return runMailing(*parsed); });
 }
 
 } // namespace app

@@ -1,12 +1,14 @@
 #pragma once
 // Unattended sending without a window, for cron or a systemd timer:
 //
-//   ktxclient [--user-dir DIR] [--common-dir DIR] --send-mailing [LIST]
+//   ktxclient [--user-dir DIR] [--common-dir DIR] --send-mailing [--resume] [LIST]
 //
 // Runs one mailing over LIST (default: sendlist.csv in the mail list folder)
 // with the account stored in the mail settings file, as a scheduled run does:
 // no question, the port as stored. Writes the markers back into the list,
-// prints each row and a summary, and exits with
+// prints each row and a summary. When the list's last run did not finish
+// (killed, stopped), --resume sends only the rows that run had not sent;
+// without it the whole list is sent and standard error says so. Exits with
 //   0  every row's mail went out
 //   1  the run went through, but at least one row failed or had an empty message
 //   2  the run could not start or ended early (no account data, no list,

@@ -2,6 +2,7 @@
 
 #include "app/app_config.h"
 #include "app/trimmed.h"
+#include "mailing/mail_journal.h"
 #include "mailing/mail_settings.h"
 #include "mailing/mail_texts.h"
 #include "mailing/message_text.h"
@@ -13,8 +14,13 @@
 #include "platform/smtp_security.h"
 #include "platform/text_file.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QThread>
+
+#include <cmath>
 
 namespace mailing {
 
@@ -74,7 +80,8 @@ void MailDispatcher::setFormat(MessageFormat format)
 
 void MailDispatcher::setProgress(int position, int maximum)
 {
-    m_fields.ProgressBar1 = {position, maximum};
+    m_fields.ProgressBar1.position = position;
+    m_fields.ProgressBar1.maximum = maximum;
     notify(MailField::ProgressBar1);
 }
 
@@ -105,6 +112,7 @@ void MailDispatcher::ClearMessageFields()
     setText(MailField::EditPatch, m_fields.EditPatch, {});
     setText(MailField::Edit1, m_fields.Edit1, {});
     CurrentMessageFile.clear();
+    m_fields.ProgressBar1.text.clear();
     setProgress(0, m_fields.ProgressBar1.maximum);
     setStatus({}, m_fields.PanelMessage.colour);
 }
@@ -164,9 +172,16 @@ void MailDispatcher::RunMailing()
     // The run writes back to the file it read, whatever ListFile becomes meanwhile.
     const QString listPath = ListFile;
     RecipientList list = ReadRecipientList(listPath);
+    // What a killed run left in its journal reaches the list first.
+    const InterruptedRun interrupted = RecoverJournal(listPath, list);
     const int n = int(list.lines.size());
     m_summary.listFile = listPath;
     m_summary.rows = n;
+    m_summary.interruptedFound = interrupted.found;
+    if (interrupted.found && !chooseResume(int(interrupted.sent.size()), listPath)) {
+        setStatus({}, m_fields.PanelMessage.colour);
+        return;
+    }
     if (!UnattendedMode
         && !dialogs().confirm(t.sendQuestion.arg(QString::number(n), QFileInfo(listPath).fileName()))) {
         setStatus({}, m_fields.PanelMessage.colour);
@@ -175,8 +190,32 @@ void MailDispatcher::RunMailing()
 
     m_summary.started = true;
     IdSMTP.caFile = app::config::mailCaFile();
-    setStatus(t.mailingStarted, m_fields.PanelMessage.colour);
+    m_pacing = {};
+    if (const int perMinute = app::config::mailMaxPerMinute(); perMinute > 0)
+        m_pacing.interval = std::chrono::milliseconds(60000 / perMinute);
+    m_pacing.retryLimit = app::config::mailRetryLimit();
+    m_pacing.retryPauses = app::config::mailRetryPauses();
+    m_lastSend = {};
+
+    const QSet<int> skip = m_summary.resumed ? interrupted.sentLines() : QSet<int>();
+    MailJournal journal(listPath, m_summary.resumed ? interrupted.sent : QList<JournalEntry>(), n);
+    m_journal = &journal;
+    // However the run ends: no journal for later sends, no expected end shown.
+    const auto endOfRun = qScopeGuard([this] {
+        m_journal = nullptr;
+        if (!m_fields.ProgressBar1.text.isEmpty()) {
+            m_fields.ProgressBar1.text.clear();
+            notify(MailField::ProgressBar1);
+        }
+    });
+    int rowsLeft = 0;
+    for (int i = 0; i < n; ++i)
+        rowsLeft += !IsBlank(list.lines[i]) && !skip.contains(i);
+
+    m_runStatus = t.mailingStarted;
+    setStatus(m_runStatus, m_fields.PanelMessage.colour);
     setProgress(m_fields.ProgressBar1.position, n);
+    showExpectedEnd(rowsLeft);
     // A run that ends early keeps the markers of the rows done so far, so
     // that the list still tells what went out and what failed.
     auto keepMarkers = [&] {
@@ -194,7 +233,13 @@ void MailDispatcher::RunMailing()
                 StopRequested = true;
                 break;
             }
+            if (skip.contains(i - 1)) {
+                ++m_summary.skipped;
+                continue;
+            }
             const RowEnd end = processRow(i, list.lines[i - 1]);
+            if (!IsBlank(list.lines[i - 1]))
+                showExpectedEnd(--rowsLeft);
             if (end == RowEnd::Cancelled) {
                 m_summary.cancelled = true;
                 keepMarkers();
@@ -220,7 +265,13 @@ void MailDispatcher::RunMailing()
 
     if (IdSMTP.connected())
         IdSMTP.disconnect();
+    // A run that walked the whole list leaves no journal; a stopped one
+    // leaves it, so that the next run can send the rest.
+    if (!StopRequested)
+        journal.finish();
     WriteRecipientList(listPath, list);
+    if (!StopRequested)
+        journal.remove();
     m_summary.completed = true;
     m_summary.stopped = StopRequested;
     if (StopRequested)
@@ -275,10 +326,15 @@ MailDispatcher::RowEnd MailDispatcher::processRow(int i, QString& line)
 
     bool sent = false;
     if (!IsBlank(m_fields.EditMail)) {
+        // Stopped while waiting: nothing went out, the row stays as it was.
+        if (!paceSend())
+            return RowEnd::Next;
         SendCurrentMail();
         // Not the address's fault: the row stays as it was, for the next run.
         if (m_loginRefused)
             return RowEnd::LoginRefused;
+        if (m_stoppedWhileWaiting)
+            return RowEnd::Next;
         sent = !MailFailed;
     }
     markRow(i, row, line, sent, sent ? QString() : t.invalidAddress);
@@ -299,6 +355,9 @@ void MailDispatcher::markRow(int i, RecipientRow& row, QString& line, bool sent,
         row.sent = RunErrorText;
     }
     line = DispatchedRowLine(row);
+    // On disk before the next mail goes out.
+    if (m_journal)
+        m_journal->record(i - 1, row, sent);
     rowFinished(i, sent ? RowResult::Sent : RowResult::Failed, row.email, row.sent);
 }
 
@@ -324,6 +383,7 @@ bool MailDispatcher::SendMailMessage(const QString& to, const QString& cc, const
     // A port that is not a number ends the command here, before anything is sent.
     QString portField = m_fields.EditPort;
     m_loginRefused = false;
+    m_stoppedWhileWaiting = false;
     const int port = CheckPortBeforeSend(portField, Language, ConfirmUnusualPort);
     if (portField != m_fields.EditPort)
         setText(MailField::EditPort, m_fields.EditPort, portField);
@@ -356,27 +416,46 @@ bool MailDispatcher::SendMailMessage(const QString& to, const QString& cc, const
         IdMessage.messageParts.append(file);
     }
 
-    try {
-        if (!IdSMTP.connected())
-            IdSMTP.connect();
-        IdSMTP.send(IdMessage);
-        IdMessage.clear();
-        return true;
-    } catch (const std::exception& e) {
-        IdSMTP.disconnect();
-        const QString detail = dynamic_cast<const platform::AppError*>(&e)
-            ? static_cast<const platform::AppError&>(e).message()
-            : QString::fromLocal8Bit(e.what());
-        // A refused login fails every mail of the account alike: it gets a
-        // box that says so, and a run ends there.
-        m_loginRefused = dynamic_cast<const platform::SmtpLoginError*>(&e) != nullptr;
-        const MailTexts& t = mailTexts(Language);
-        QString text = m_loginRefused ? t.loginRefused : t.mailError;
-        if (m_loginRefused && m_running)
-            text += QLatin1Char(' ') + t.loginRefusedRunEnds;
-        dialogs().error(text + QLatin1Char('\n') + platform::smtpsecurity::redacted(detail, IdSMTP.password));
-        return false;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            if (!IdSMTP.connected())
+                IdSMTP.connect();
+            IdSMTP.send(IdMessage);
+            IdMessage.clear();
+            return true;
+        } catch (const platform::SmtpError& e) {
+            IdSMTP.disconnect();
+            // A run tries a temporary failure again later; the test mail,
+            // with the operator waiting, does not.
+            const bool temporary = !dynamic_cast<const platform::SmtpLoginError*>(&e)
+                && e.failure() != platform::SmtpFailure::Permanent;
+            if (!(m_running && temporary && attempt <= m_pacing.retryLimit))
+                return mailFailed(e);
+            if (!waitBeforeRetry(attempt)) {
+                m_stoppedWhileWaiting = true;
+                return false;
+            }
+        } catch (const std::exception& e) {
+            IdSMTP.disconnect();
+            return mailFailed(e);
+        }
     }
+}
+
+bool MailDispatcher::mailFailed(const std::exception& e)
+{
+    const QString detail = dynamic_cast<const platform::AppError*>(&e)
+        ? static_cast<const platform::AppError&>(e).message()
+        : QString::fromLocal8Bit(e.what());
+    // A refused login fails every mail of the account alike: it gets a
+    // box that says so, and a run ends there.
+    m_loginRefused = dynamic_cast<const platform::SmtpLoginError*>(&e) != nullptr;
+    const MailTexts& t = mailTexts(Language);
+    QString text = m_loginRefused ? t.loginRefused : t.mailError;
+    if (m_loginRefused && m_running)
+        text += QLatin1Char(' ') + t.loginRefusedRunEnds;
+    dialogs().error(text + QLatin1Char('\n') + platform::smtpsecurity::redacted(detail, IdSMTP.password));
+    return false;
 }
 
 void MailDispatcher::OpenDefaultMessageText()
@@ -393,6 +472,88 @@ void MailDispatcher::OpenDefaultMessageText()
     QDir().mkpath(QFileInfo(DefaultMessageFile).absolutePath());
     platform::writeTextFile(DefaultMessageFile, t.defaultMessage);
     CurrentMessageFile = DefaultMessageFile;
+}
+
+bool MailDispatcher::chooseResume(int sentBefore, const QString& listPath)
+{
+    ResumeChoice choice = Resume;
+    if (choice == ResumeChoice::Ask && UnattendedMode)
+        choice = ResumeChoice::Whole; // a scheduled run sends the list as any run does
+    if (choice == ResumeChoice::Ask) {
+        const MailTexts& t = mailTexts(Language);
+        const platform::MsgResult answer = dialogs().message(
+            platform::MsgKind::Confirmation, QString(),
+            t.resumeQuestion.arg(QFileInfo(listPath).fileName(), QString::number(sentBefore)),
+            platform::MsgButtons::YesNoCancel);
+        if (answer == platform::MsgResult::Cancel)
+            return false;
+        choice = answer == platform::MsgResult::Yes ? ResumeChoice::Resume : ResumeChoice::Whole;
+    }
+    m_summary.resumed = choice == ResumeChoice::Resume;
+    return true;
+}
+
+bool MailDispatcher::waitFor(std::chrono::milliseconds pause)
+{
+    const QDeadlineTimer deadline(pause);
+    for (;;) {
+        if (m_observer)
+            m_observer->processPendingInput();
+        if (StopRequested || platform::shutdownRequested())
+            return false;
+        const qint64 left = deadline.remainingTime();
+        if (left <= 0)
+            return true;
+        // Short steps, so that the stop button ends the wait at once.
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 20)));
+    }
+}
+
+bool MailDispatcher::paceSend()
+{
+    using namespace std::chrono;
+    if (!m_running || m_pacing.interval.count() == 0)
+        return true;
+    if (m_lastSend != steady_clock::time_point{}) {
+        const auto due = m_lastSend + m_pacing.interval;
+        const auto now = steady_clock::now();
+        if (due > now && !waitFor(ceil<milliseconds>(due - now)))
+            return false;
+    }
+    m_lastSend = steady_clock::now();
+    return true;
+}
+
+bool MailDispatcher::waitBeforeRetry(int attempt)
+{
+    const QList<double>& pauses = m_pacing.retryPauses;
+    const double seconds = pauses.isEmpty() ? 0 : pauses[std::min<qsizetype>(attempt, pauses.size()) - 1];
+    const auto pause = std::chrono::milliseconds(std::llround(seconds * 1000));
+    const QDateTime next = QDateTime::currentDateTime().addMSecs(pause.count());
+    const MailTexts& t = mailTexts(Language);
+    setStatus(t.retryWaiting.arg(platform::datefmt::formatLongTime(next.time()), QString::number(attempt),
+                                 QString::number(m_pacing.retryLimit)),
+              m_fields.PanelMessage.colour);
+    const bool waited = waitFor(pause);
+    setStatus(m_runStatus, m_fields.PanelMessage.colour);
+    return waited;
+}
+
+void MailDispatcher::showExpectedEnd(int rowsLeft)
+{
+    if (m_pacing.interval.count() == 0)
+        return;
+    const MailTexts& t = mailTexts(Language);
+    const QDateTime end = QDateTime::currentDateTime().addMSecs(qint64(std::max(rowsLeft, 0))
+                                                                * m_pacing.interval.count());
+    const QLocale locale = platform::datefmt::localeForLanguage(Language);
+    const QString when = end.date() == QDate::currentDate()
+        ? end.time().toString(platform::datefmt::longTimeFormat(locale))
+        : platform::datefmt::formatDateTime(end, locale);
+    m_fields.ProgressBar1.text = t.expectedEnd.arg(when);
+    notify(MailField::ProgressBar1);
+    m_runStatus = t.mailingStarted + QLatin1Char(' ') + m_fields.ProgressBar1.text;
+    setStatus(m_runStatus, m_fields.PanelMessage.colour);
 }
 
 } // namespace mailing

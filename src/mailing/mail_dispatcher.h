@@ -14,16 +14,35 @@
 // keep a second run, a test mail or a list edit from starting meanwhile:
 // IsRunning() says when one is active, and StartMailing / RunMailing do
 // nothing then.
+//
+// A run keeps a journal beside the list (mail_journal.h): each row's outcome
+// is on disk before the next mail goes out, so a run that is killed can be
+// resumed without sending twice. A temporary failure (a 4xx answer, a
+// dropped connection) is tried again after growing pauses, and a program
+// setting can limit the mails per minute (app_config.h); the stop request
+// ends either wait at once.
 #include "mailing/mail_window_fields.h"
 #include "platform/mail_message.h"
 #include "platform/smtp_client.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include <chrono>
+#include <memory>
 
 namespace mailing {
 
 struct RecipientRow;
+class MailJournal;
+
+// What a run does when the list's last run did not finish.
+enum class ResumeChoice {
+    Ask,    // ask the operator; in unattended mode: Whole
+    Resume, // send only the rows that run did not send
+    Whole,  // send every row, as any run does
+};
 
 // How the last run ended.
 struct MailRunSummary {
@@ -32,6 +51,9 @@ struct MailRunSummary {
     bool stopped = false;   // the stop request ended it
     bool cancelled = false; // Cancel at the default-text question
     bool loginRefused = false; // the server refused the login, which ended the run
+    bool interruptedFound = false; // the list's last run had not finished
+    bool resumed = false;   // and this run sent only what it had not sent
+    int skipped = 0;        // rows that run had sent
     QString listFile;       // the list that was read
     int rows = 0;           // lines of the list, blank ones included
     int sent = 0;
@@ -88,6 +110,7 @@ public:
     // Whether a port other than 25 is confirmed before each send. The
     // command line turns it off: it uses the port as stored.
     bool ConfirmUnusualPort = true;
+    ResumeChoice Resume = ResumeChoice::Ask;
 
     platform::SmtpClient IdSMTP;
     platform::MailMessage IdMessage;
@@ -95,6 +118,24 @@ public:
 private:
     struct RunGuard;
     enum class RowEnd { Next, Cancelled, LoginRefused };
+    // Read from the program settings at the start of a run.
+    struct Pacing {
+        std::chrono::milliseconds interval{0}; // between two sends; 0 no limit
+        int retryLimit = 0;
+        QList<double> retryPauses; // seconds
+    };
+
+    // The failure of a send that is not tried again: its box; false.
+    bool mailFailed(const std::exception& e);
+    // False for Cancel at the question.
+    bool chooseResume(int sentBefore, const QString& listPath);
+    // Waits, letting pending input through; false when the stop request
+    // (or the end of the program) ended the wait.
+    bool waitFor(std::chrono::milliseconds pause);
+    // Keeps the sends of a run apart by the interval; false when stopped.
+    bool paceSend();
+    bool waitBeforeRetry(int attempt);
+    void showExpectedEnd(int rowsLeft);
 
     RowEnd processRow(int row, QString& line);
     // Writes the outcome into the row: the send time, or RunErrorText after
@@ -114,6 +155,11 @@ private:
     MailRunSummary m_summary;
     bool m_running = false;
     bool m_loginRefused = false; // by the last SendMailMessage
+    bool m_stoppedWhileWaiting = false; // by the last SendMailMessage: nothing was sent
+    MailJournal* m_journal = nullptr;   // of the run under way
+    Pacing m_pacing;
+    std::chrono::steady_clock::time_point m_lastSend{};
+    QString m_runStatus; // the status panel's text while the run goes on
 };
 
 } // namespace mailing

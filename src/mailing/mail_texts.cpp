@@ -11,6 +11,12 @@ MailTexts german()
     t.listNotFound = QStringLiteral(" Empfängerliste nicht gefunden!");
     t.sendQuestion = QStringLiteral("Mailing an %1 Empfänger aus %2 versenden?");
     t.mailingStarted = QStringLiteral("Mailing gestartet. Bitte warten...");
+    t.resumeQuestion = QStringLiteral("Das letzte Mailing aus %1 wurde nicht beendet (%2 Mail(s) versendet).\n\n"
+                                      "Ja: nur die Zeilen senden, die dabei noch nicht versendet wurden.\n"
+                                      "Nein: die ganze Liste senden.");
+    t.expectedEnd = QStringLiteral("Voraussichtliches Ende: %1");
+    t.retryWaiting = QStringLiteral("Der Mailserver nimmt die Mail vorübergehend nicht an. "
+                                    "Neuer Versuch um %1 (%2 von %3)...");
     t.defaultTextCaption = QStringLiteral("Mailinhalt");
     t.defaultTextQuestion = QStringLiteral("Keine Text/Html-Datei angegeben. Standardtext verwenden?");
     t.emptyMail = QStringLiteral(" Leere Mail!");
@@ -48,6 +54,12 @@ MailTexts english()
     t.listNotFound = QStringLiteral(" recipient list not found!");
     t.sendQuestion = QStringLiteral("Send mailing to %1 recipients of %2 ?");
     t.mailingStarted = QStringLiteral("Mailing running. Please wait...");
+    t.resumeQuestion = QStringLiteral("The last mailing of %1 did not finish (%2 mail(s) sent).\n\n"
+                                      "Yes: send only the rows it has not sent.\n"
+                                      "No: send the whole list.");
+    t.expectedEnd = QStringLiteral("Expected end: %1");
+    t.retryWaiting = QStringLiteral("The mail server does not take the mail for the moment. "
+                                    "Next try at %1 (%2 of %3)...");
     t.defaultTextCaption = QStringLiteral("Mail content");
     t.defaultTextQuestion = QStringLiteral("No content file specified. Use default text?");
     t.emptyMail = QStringLiteral(" Empty mail message!");

@@ -11,6 +11,9 @@ struct MailTexts {
     QString listNotFound;        // appended to RunErrorText, starts with a blank
     QString sendQuestion;        // %1 count, %2 list file name
     QString mailingStarted;
+    QString resumeQuestion;      // %1 list file name, %2 mails it had sent
+    QString expectedEnd;         // %1 the time a throttled run should end
+    QString retryWaiting;        // %1 time of the next try, %2 retry number, %3 retry limit
     QString defaultTextCaption;
     QString defaultTextQuestion;
     QString emptyMail;           // appended to RunErrorText

@@ -13,6 +13,7 @@ enum class PanelColour { Navy, Maroon };
 struct ProgressState {
     int position = 0;
     int maximum = 100;
+    QString text; // shown beside the percentage (the expected end); "" for none
 };
 
 struct PanelState {

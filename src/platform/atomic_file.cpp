@@ -303,6 +303,39 @@ void writeFileAtomically(const QString& path, QByteArrayView data, std::optional
     writer.commit();
 }
 
+DurableAppendFile::DurableAppendFile(const QString& path, qint64 dataEnd)
+    : m_path(path)
+    , m_end(dataEnd)
+{
+    m_fd = ::open(encodePath(path).constData(), O_WRONLY | O_CLOEXEC);
+    if (m_fd < 0)
+        throw FileError::openFailed(path, errno);
+}
+
+DurableAppendFile::~DurableAppendFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void DurableAppendFile::append(QByteArrayView data)
+{
+    const char* bytes = data.data();
+    qsizetype left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::pwrite(m_fd, bytes, size_t(left), off_t(m_end));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw FileError::writeFailed(m_path, n < 0 ? errno : EIO);
+        bytes += n;
+        left -= n;
+        m_end += n;
+    }
+    if (::fdatasync(m_fd) != 0)
+        throw FileError::writeFailed(m_path, errno);
+}
+
 bool createFileExclusively(const QString& path, QByteArrayView data)
 {
     const QByteArray name = encodePath(path);

@@ -64,6 +64,30 @@ int removeLeftoverTemporaries(const QString& folder);
 // system without unnamed files.
 void setUnnamedTemporaries(bool enabled);
 
+// An existing file that grows only at its end, each addition on disk
+// (fdatasync) before append() returns: what a crash or a kill leaves is every
+// completed addition and at most a torn piece of the last one.
+//
+// Additions are written from `dataEnd` on. A file whose space after dataEnd
+// was filled with zero bytes beforehand (and flushed) takes them in place:
+// the file's size and blocks do not change, so each flush writes only the
+// data and not the file system's journal as well. A reader then stops at
+// the first zero byte.
+class DurableAppendFile {
+public:
+    DurableAppendFile(const QString& path, qint64 dataEnd); // throws FileError
+    ~DurableAppendFile();
+    DurableAppendFile(const DurableAppendFile&) = delete;
+    DurableAppendFile& operator=(const DurableAppendFile&) = delete;
+
+    void append(QByteArrayView data); // throws FileError
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    qint64 m_end = 0;
+};
+
 // Throws FileError when the file cannot be opened or read.
 QByteArray readWholeFile(const QString& path);
 

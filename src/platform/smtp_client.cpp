@@ -105,6 +105,27 @@ QString withServerText(const QString& detail, const QByteArray& reply)
     return detail + QStringLiteral(" (%1 %2)").arg(code, text);
 }
 
+// What the server's refusal, or without one curl's code, says about a retry.
+SmtpFailure failureKind(CURLcode code, const QByteArray& refusal)
+{
+    if (refusal.startsWith('4'))
+        return SmtpFailure::Temporary;
+    if (refusal.startsWith('5'))
+        return SmtpFailure::Permanent;
+    // A server that takes no connection at all is down or misnamed, which
+    // waiting minutes per row does not mend; one that dropped it may be back.
+    switch (code) {
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_WEIRD_SERVER_REPLY: // the connection ended in the middle of a reply
+        return SmtpFailure::Connection;
+    default:
+        return SmtpFailure::Permanent;
+    }
+}
+
 // How long a transfer under way may still take once the program is told to
 // end: a server that answers finishes the mail in hand, one that hangs does
 // not keep the program alive for the whole reply time-out.
@@ -244,7 +265,7 @@ void SmtpClient::transfer(const QString& action, const MailMessage* message)
         throw SmtpLoginError(smtpsecurity::redacted(e.message(), password));
     } catch (const SmtpError& e) {
         disconnect();
-        throw SmtpError(smtpsecurity::redacted(e.message(), password));
+        throw SmtpError(smtpsecurity::redacted(e.message(), password), e.failure());
     }
 }
 
@@ -285,7 +306,7 @@ void SmtpClient::perform(const QString& action, const MailMessage* message)
     // 530: the server wants a login first, which every mail of the run lacks alike.
     if (code == CURLE_LOGIN_DENIED || reply.startsWith("530"))
         throw SmtpLoginError(text);
-    throw SmtpError(text);
+    throw SmtpError(text, failureKind(code, reply));
 }
 
 void SmtpClient::disconnect() noexcept

@@ -10,8 +10,9 @@
 //
 // Errors are thrown as SmtpError; the connection is closed by then. Where
 // the server refused a command, its error names the server's reply, code and
-// text ("RCPT failed: 550 5.1.1 Mailbox unavailable"). A refused login is an
-// SmtpLoginError: it fails every mail of the account alike.
+// text ("RCPT failed: 550 5.1.1 Mailbox unavailable"), and failure() says
+// whether a retry may help. A refused login is an SmtpLoginError: it fails
+// every mail of the account alike.
 #include "platform/errors.h"
 
 #include <QString>
@@ -22,9 +23,24 @@ namespace platform {
 
 class MailMessage;
 
+// Whether trying the same mail again later may succeed.
+enum class SmtpFailure {
+    Permanent,  // a 5xx answer, no connection at all, or a fault on our side
+                // (address, certificate, file)
+    Temporary,  // a 4xx answer: greylisting, a rate limit, a busy mailbox
+    Connection, // the connection dropped or the server stopped answering
+};
+
 class SmtpError : public AppError {
 public:
-    using AppError::AppError;
+    explicit SmtpError(const QString& message, SmtpFailure failure = SmtpFailure::Permanent)
+        : AppError(message), m_failure(failure)
+    {
+    }
+    SmtpFailure failure() const { return m_failure; }
+
+private:
+    SmtpFailure m_failure;
 };
 
 // The server refused the login (535 and the other replies to AUTH that are

@@ -2,6 +2,7 @@
 #include "smtp_test_server.h"
 #include "test_env.h"
 
+#include "mailing/mail_journal.h"
 #include "mailing/mail_settings.h"
 #include "mailing/recipient_list.h"
 #include "platform/date_format.h"
@@ -169,6 +170,53 @@ private slots:
         QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
         const QString marker = ParseRecipientRow(ReadRecipientList(list).lines[0]).sent;
         QVERIFY2(QRegularExpression(pattern).match(marker).hasMatch(), qPrintable(marker));
+    }
+
+    // The journal of a run that was killed after its first row: --resume
+    // sends the other rows only; without it the whole list goes out again
+    // and standard error says so. Either way the journal is gone afterwards.
+    void interruptedRun_data()
+    {
+        QTest::addColumn<QStringList>("options"); // around the list
+        QTest::addColumn<int>("mails");
+        QTest::newRow("--resume") << QStringList{"--send-mailing", "--resume", "LIST"} << 2;
+        QTest::newRow("--resume first") << QStringList{"--resume", "--send-mailing", "LIST"} << 2;
+        QTest::newRow("whole list") << QStringList{"--send-mailing", "LIST"} << 3;
+    }
+
+    void interruptedRun()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, mails);
+        SmtpTestServer server;
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        storeAccount(server);
+        const QString text = m_user + QStringLiteral("brief.txt");
+        testing::writeBytes(text, "Hallo\r\n");
+        const QString list = m_user + QStringLiteral("liste.csv");
+        QByteArray rows;
+        for (const char* to : {"a@example.org", "b@example.org", "c@example.org"})
+            rows += QByteArray("N;V;") + to + ";Hallo;" + text.toUtf8() + "; ; \r\n";
+        testing::writeBytes(list, rows);
+        {
+            RecipientRow first = ParseRecipientRow(ReadRecipientList(list).lines[0]);
+            first.sent = QStringLiteral("16.12.2026 21:00:00");
+            MailJournal(list, {}, 3).record(0, first, true);
+        }
+
+        options.replaceInStrings(QStringLiteral("LIST"), list);
+        const Result r = runClient(options);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
+        QCOMPARE(server.messages().size(), mails);
+        QCOMPARE(server.mailsPerRecipient().value(QStringLiteral("a@example.org")), mails == 3 ? 1 : 0);
+        QCOMPARE(r.err.contains(QLatin1String("note: the last run over")), mails == 3);
+        QCOMPARE(r.out.contains(QLatin1String("1 sent by the interrupted run")), mails == 2);
+        const QStringList lines = ReadRecipientList(list).lines;
+        if (mails == 2)
+            QCOMPARE(ParseRecipientRow(lines[0]).sent, QStringLiteral("16.12.2026 21:00:00"));
+        for (const QString& line : lines)
+            QVERIFY2(platform::datefmt::parseDateTime(ParseRecipientRow(line).sent).has_value(), qPrintable(line));
+        QVERIFY(!QFile::exists(JournalPath(list)));
     }
 };
 

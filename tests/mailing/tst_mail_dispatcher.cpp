@@ -4,6 +4,7 @@
 #include "test_env.h"
 
 #include "mailing/mail_dispatcher.h"
+#include "mailing/mail_journal.h"
 #include "mailing/mail_texts.h"
 #include "mailing/message_text.h"
 #include "mailing/recipient_list.h"
@@ -12,6 +13,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
@@ -79,7 +81,12 @@ QString markedUpTo(const QString& list, const QByteArray& rows, int sent)
 // The host's side: records what the dispatcher announces and can act when
 // it lets pending input through.
 struct Host final : MailDispatcherObserver {
-    void fieldChanged(MailField field) override { changed.append(field); }
+    void fieldChanged(MailField field) override
+    {
+        changed.append(field);
+        if (field == MailField::PanelMessage && fields)
+            statuses.append(fields->PanelMessage.text);
+    }
     void rowFinished(const RowOutcome& outcome) override { rows.append(outcome); }
     void processPendingInput() override
     {
@@ -88,6 +95,8 @@ struct Host final : MailDispatcherObserver {
             onPending();
     }
     QList<MailField> changed;
+    QStringList statuses; // every text the status panel showed
+    const MailWindowFields* fields = nullptr;
     QList<RowOutcome> rows;
     int pending = 0;
     std::function<void()> onPending;
@@ -99,6 +108,7 @@ struct Run {
     explicit Run(const SmtpTestServer& server, const QString& list)
     {
         d.setObserver(&host);
+        host.fields = &d.fields();
         d.ListFile = list;
         d.DefaultMessageFile = writeFile(QStringLiteral("defaultmail.txt"),
                                          "Sehr geehrte(r) Frau/Herr $PreName $Name,\r\n\r\nText.\r\n");
@@ -149,6 +159,32 @@ void trustTestCertificate()
                                      "[Mail]\nCaFile=" + testing::testCertificate().certFile.toUtf8() + "\n");
     qputenv("KTXCLIENT_CONFIG", QFile::encodeName(config));
 }
+
+// Program settings for the run (the [Mail] group).
+void configureMail(const QByteArray& lines)
+{
+    const QString config = writeFile(QStringLiteral("ktxclient.conf"), "[Mail]\n" + lines);
+    qputenv("KTXCLIENT_CONFIG", QFile::encodeName(config));
+}
+
+// How many rows of the list carry a send time once the journal beside it
+// is merged, read from a copy so that the run's own files stay as they are.
+int markedOnDisk(const QString& list)
+{
+    const QString scratch = dataPath(QStringLiteral("scratch/list.csv"));
+    testing::writeBytes(scratch, testing::readBytes(list));
+    QFile::remove(JournalPath(scratch));
+    if (QFile::exists(JournalPath(list)))
+        testing::writeBytes(JournalPath(scratch), testing::readBytes(JournalPath(list)));
+    RecipientList copy = ReadRecipientList(scratch);
+    RecoverJournal(scratch, copy);
+    int marked = 0;
+    for (const QString& line : ReadRecipientList(scratch).lines)
+        marked += isTimestamp(ParseRecipientRow(line).sent);
+    return marked;
+}
+
+const QString kRetryWaitingGerman = QStringLiteral("Der Mailserver nimmt die Mail vorübergehend nicht an.");
 
 } // namespace
 
@@ -920,6 +956,224 @@ private slots:
         QCOMPARE(server.messages().size(), 2);
         QCOMPARE(run.host.pending, 2);
         QCOMPARE(run.d.lastRun().sent, 2);
+    }
+
+    // Each accepted mail is on disk (list and journal) before the next one
+    // goes out, so a kill at any moment loses at most the mail in flight.
+    void markersReachTheDiskAsMailsGoOut()
+    {
+        SmtpTestServer server;
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        const QString text = letter(QStringLiteral("t.txt"), "x\r\n");
+        const QString list = writeFile(QStringLiteral("list.csv"),
+                                       rowsTo({"a@example.org", "b@example.org", "c@example.org", "d@example.org"}, text));
+        Run run(server, list);
+        run.d.UnattendedMode = true;
+        QList<int> seen; // accepted by the server, marked on disk
+        run.host.onPending = [&] {
+            seen << int(server.messages().size()) << markedOnDisk(list);
+        };
+        run.d.StartMailing();
+        QCOMPARE(seen, (QList<int>{0, 0, 1, 1, 2, 2, 3, 3}));
+        QCOMPARE(run.d.lastRun().sent, 4);
+        QVERIFY(!QFile::exists(JournalPath(list))); // the run finished: no journal left
+    }
+
+    // A run that did not finish (here stopped after row 3) is found by the
+    // next run, which asks whether to send only what it had not sent.
+    void resumeAfterUnfinishedRun_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("answerValue"); // a MsgResult
+        QTest::addColumn<int>("sentAgain");
+        QTest::newRow("German, Yes: the rest") << 0 << int(MsgResult::Yes) << 3;
+        QTest::newRow("English, Yes: the rest") << 1 << int(MsgResult::Yes) << 3;
+        QTest::newRow("German, No: the whole list") << 0 << int(MsgResult::No) << 6;
+        QTest::newRow("German, Cancel: nothing") << 0 << int(MsgResult::Cancel) << 0;
+    }
+
+    void resumeAfterUnfinishedRun()
+    {
+        QFETCH(int, language);
+        QFETCH(int, answerValue);
+        QFETCH(int, sentAgain);
+        const auto answer = MsgResult(answerValue);
+        SmtpTestServer server;
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        const QString text = letter(QStringLiteral("t.txt"), "x\r\n");
+        const QString list = writeFile(QStringLiteral("list.csv"),
+                                       rowsTo({"a@x.org", "b@x.org", "c@x.org", "d@x.org", "e@x.org", "f@x.org"}, text));
+        {
+            Run first(server, list);
+            first.d.UnattendedMode = true;
+            first.host.onPending = [&] {
+                if (first.d.fields().Edit1 == QLatin1String("3"))
+                    first.d.RequestStop();
+            };
+            first.d.StartMailing();
+            QCOMPARE(first.d.lastRun().sent, 3);
+        }
+        QVERIFY(HasInterruptedRun(list));
+
+        Run run(server, list);
+        run.d.Language = language;
+        const QString question = language == 0
+            ? QStringLiteral("Das letzte Mailing aus list.csv wurde nicht beendet (3 Mail(s) versendet).\n\n"
+                             "Ja: nur die Zeilen senden, die dabei noch nicht versendet wurden.\n"
+                             "Nein: die ganze Liste senden.")
+            : QStringLiteral("The last mailing of list.csv did not finish (3 mail(s) sent).\n\n"
+                             "Yes: send only the rows it has not sent.\nNo: send the whole list.");
+        run.dialogs.expectMessage(MsgKind::Confirmation, question, answer).buttons = platform::MsgButtons::YesNoCancel;
+        if (answer != MsgResult::Cancel)
+            run.dialogs.expectMessage(MsgKind::Confirmation,
+                                      language == 0 ? QStringLiteral("Mailing an 6 Empfänger aus list.csv versenden?")
+                                                    : QStringLiteral("Send mailing to 6 recipients of list.csv ?"),
+                                      MsgResult::Yes);
+        run.d.StartMailing();
+        run.dialogs.verify();
+
+        const QHash<QString, int> counts = server.mailsPerRecipient();
+        QCOMPARE(server.messages().size(), 3 + sentAgain);
+        QCOMPARE(counts.value(QStringLiteral("a@x.org")), sentAgain == 6 ? 2 : 1);
+        QCOMPARE(counts.value(QStringLiteral("f@x.org")), sentAgain == 0 ? 0 : 1);
+        QCOMPARE(run.d.lastRun().skipped, answer == MsgResult::Yes ? 3 : 0);
+        int marked = 0; // send times of the first run (German) and of this one
+        for (const QString& line : listLines(list)) {
+            const QString marker = ParseRecipientRow(line).sent;
+            marked += isTimestamp(marker)
+                || platform::datefmt::parseDateTime(marker, platform::datefmt::localeForLanguage(language)).has_value();
+        }
+        QCOMPARE(marked, sentAgain == 0 ? 3 : 6);
+        // Cancel keeps the question for the next start.
+        QCOMPARE(HasInterruptedRun(list), answer == MsgResult::Cancel);
+    }
+
+    // A temporary failure is tried again after the pauses of the program
+    // settings, up to their limit; a permanent one fails at once.
+    void temporaryFailuresAreRetried_data()
+    {
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<int>("times");     // the server's first answers that fail
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<int>("connections");
+        const QByteArray quick = "RetryLimit=3\nRetryPauses=0.05,0.1\n";
+        QTest::newRow("451 twice: sent on the third try") << "451" << 2 << quick << true << 3;
+        QTest::newRow("451 beyond the limit: fails") << "451" << 9 << quick << false << 4;
+        QTest::newRow("dropped connection: sent on the second try") << "drop" << 1 << quick << true << 2;
+        QTest::newRow("no retries set: fails at once") << "451" << 1 << QByteArray("RetryLimit=0\n") << false << 1;
+        QTest::newRow("550: fails at once") << "550" << 1 << QByteArray("RetryPauses=30\n") << false << 1;
+    }
+
+    void temporaryFailuresAreRetried()
+    {
+        QFETCH(QString, trouble);
+        QFETCH(int, times);
+        QFETCH(QByteArray, settings);
+        QFETCH(bool, sent);
+        QFETCH(int, connections);
+        const QString to = QStringLiteral("busy@example.org");
+        SmtpServerOptions options;
+        if (trouble == QLatin1String("451"))
+            options.defer[to] = times;
+        else if (trouble == QLatin1String("drop"))
+            options.drop[to] = times;
+        else
+            options.reject = {to};
+        SmtpTestServer server(options);
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        configureMail(settings);
+        const QString text = letter(QStringLiteral("t.txt"), "x\r\n");
+        const QString list = writeFile(QStringLiteral("list.csv"), rowsTo({to.toUtf8()}, text));
+        Run run(server, list);
+        run.d.UnattendedMode = true;
+        if (!sent)
+            run.dialogs.expectMessageContaining(MsgKind::Error, kMailError);
+        QElapsedTimer clock;
+        clock.start();
+        run.d.StartMailing();
+        run.dialogs.verify();
+
+        QCOMPARE(server.messages().size(), sent ? 1 : 0);
+        QCOMPARE(server.connectionCount(), connections);
+        const QString marker = ParseRecipientRow(listLines(list)[0]).sent;
+        QVERIFY2(sent ? isTimestamp(marker) : marker == kInvalid, qPrintable(marker));
+        const int waits = int(run.host.statuses.filter(kRetryWaitingGerman).size());
+        QCOMPARE(waits, connections - 1);
+        if (trouble == QLatin1String("550"))
+            QVERIFY2(clock.elapsed() < 10000, "a permanent failure must not wait for the retry pause");
+        if (!sent && trouble == QLatin1String("451") && connections > 1)
+            QVERIFY2(run.dialogs.asked().constLast().text.contains(QLatin1String("451")),
+                     qPrintable(run.dialogs.asked().constLast().text));
+    }
+
+    // The stop request ends a retry pause at once; the row was not sent and
+    // stays as it was, and the next run can send it with the rest.
+    void stopEndsTheRetryWait()
+    {
+        SmtpServerOptions options;
+        options.defer[QStringLiteral("busy@example.org")] = 1;
+        SmtpTestServer server(options);
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        configureMail("RetryPauses=60\n");
+        const QString text = letter(QStringLiteral("t.txt"), "x\r\n");
+        const QByteArray rows = rowsTo({"a@example.org", "busy@example.org", "b@example.org"}, text);
+        const QString list = writeFile(QStringLiteral("list.csv"), rows);
+        Run run(server, list);
+        run.d.UnattendedMode = true;
+        run.host.onPending = [&] {
+            if (run.d.fields().PanelMessage.text.startsWith(kRetryWaitingGerman))
+                run.d.RequestStop();
+        };
+        QElapsedTimer clock;
+        clock.start();
+        run.d.StartMailing();
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(run.d.lastRun().stopped);
+        QCOMPARE(server.messages().size(), 1);
+        QCOMPARE(markedUpTo(list, rows, 1), QString());
+        QVERIFY(HasInterruptedRun(list));
+    }
+
+    // A limit of mails per minute spaces the sends evenly and shows the
+    // expected end; without one nothing waits and no end is shown.
+    void throttling_data()
+    {
+        QTest::addColumn<int>("perMinute");
+        QTest::newRow("600 per minute") << 600;
+        QTest::newRow("no limit") << 0;
+    }
+
+    void throttling()
+    {
+        QFETCH(int, perMinute);
+        SmtpTestServer server;
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        configureMail("MaxPerMinute=" + QByteArray::number(perMinute) + "\n");
+        const QString text = letter(QStringLiteral("t.txt"), "x\r\n");
+        const QString list = writeFile(QStringLiteral("list.csv"),
+                                       rowsTo({"a@x.org", "b@x.org", "c@x.org", "d@x.org"}, text));
+        Run run(server, list);
+        run.d.UnattendedMode = true;
+        QStringList progressTexts;
+        run.host.onPending = [&] { progressTexts << run.d.fields().ProgressBar1.text; };
+        QElapsedTimer clock;
+        clock.start();
+        run.d.StartMailing();
+        const qint64 ms = clock.elapsed();
+        QCOMPARE(server.messages().size(), 4);
+        QCOMPARE(run.d.fields().ProgressBar1.text, QString()); // gone after the run
+        if (perMinute == 0) {
+            QCOMPARE(progressTexts, QStringList(4, QString()));
+            QVERIFY(run.host.statuses.filter(QStringLiteral("Voraussichtliches Ende")).isEmpty());
+            return;
+        }
+        QVERIFY2(ms >= 300, qPrintable(QString::number(ms))); // three gaps of 100 ms at least
+        QVERIFY(progressTexts.size() > 4); // the waits let input through too
+        const QRegularExpression end(QStringLiteral("^Voraussichtliches Ende: \\d\\d:\\d\\d:\\d\\d$"));
+        for (const QString& t : progressTexts)
+            QVERIFY2(end.match(t).hasMatch(), qPrintable(t));
+        QVERIFY(run.host.statuses.contains(QStringLiteral("Mailing gestartet. Bitte warten... ") + progressTexts[0]));
     }
 
     void defaultMessageText_data()

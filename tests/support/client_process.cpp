@@ -1,13 +1,10 @@
 #include "client_process.h"
 
-#include <QProcess>
-
 namespace testing {
 
-ClientRun runClientWithoutDisplay(const QStringList& arguments, const QProcessEnvironment& extra,
-                                  const QString& locale)
+void startClientWithoutDisplay(QProcess& p, const QStringList& arguments, const QProcessEnvironment& extra,
+                               const QString& locale)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -19,6 +16,13 @@ ClientRun runClientWithoutDisplay(const QStringList& arguments, const QProcessEn
     env.insert(extra);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(KTX_CLIENT_PATH), arguments);
+}
+
+ClientRun runClientWithoutDisplay(const QStringList& arguments, const QProcessEnvironment& extra,
+                                  const QString& locale)
+{
+    QProcess p;
+    startClientWithoutDisplay(p, arguments, extra, locale);
     if (!p.waitForFinished(300000))
         p.kill();
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,

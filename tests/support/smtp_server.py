@@ -20,10 +20,21 @@ import sys
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 
+def counted(entries):
+    """["addr=N", ...] -> {addr: N}"""
+    out = {}
+    for e in entries:
+        address, _, times = e.rpartition("=")
+        out[address.lower()] = int(times)
+    return out
+
+
 class Recorder:
-    def __init__(self, folder, reject):
+    def __init__(self, folder, reject, defer, drop):
         self.folder = folder
         self.reject = {r.lower() for r in reject}
+        self.defer = counted(defer)  # still to answer 451
+        self.drop = counted(drop)    # still to drop the connection
         self.connections = 0
         self.messages = 0
 
@@ -34,8 +45,16 @@ class Recorder:
         return self.connections
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
-        if address.lower() in self.reject:
+        key = address.lower()
+        if key in self.reject:
             return "550 5.1.1 Mailbox unavailable"
+        if self.defer.get(key, 0) > 0:
+            self.defer[key] -= 1
+            return "451 4.7.1 Greylisted, try again later"
+        if self.drop.get(key, 0) > 0:
+            self.drop[key] -= 1
+            server.transport.abort()
+            return "421 4.4.2 Connection dropped"
         envelope.rcpt_tos.append(address)
         return "250 OK"
 
@@ -103,12 +122,16 @@ def main():
                    help="port to listen on (0: one the system picks)")
     p.add_argument("--reject", action="append", default=[],
                    help="recipient refused with 550 (repeatable)")
+    p.add_argument("--defer", action="append", default=[],
+                   help="ADDR=N: answer 451 to ADDR's first N RCPTs (repeatable)")
+    p.add_argument("--drop", action="append", default=[],
+                   help="ADDR=N: drop the connection at ADDR's first N RCPTs")
     p.add_argument("--logins-accepted", type=int, default=-1,
                    help="refuse every login after this many good ones "
                         "(an account the provider locked); -1: no limit")
     a = p.parse_args()
 
-    recorder = Recorder(a.dir, a.reject)
+    recorder = Recorder(a.dir, a.reject, a.defer, a.drop)
     context = None
     if a.cert:
         context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)

@@ -63,6 +63,10 @@ SmtpTestServer::SmtpTestServer(const SmtpServerOptions& options)
         args << QStringLiteral("--port") << QString::number(options.port);
     for (const QString& r : options.reject)
         args << QStringLiteral("--reject") << r;
+    for (auto it = options.defer.begin(); it != options.defer.end(); ++it)
+        args << QStringLiteral("--defer") << it.key() + QLatin1Char('=') + QString::number(it.value());
+    for (auto it = options.drop.begin(); it != options.drop.end(); ++it)
+        args << QStringLiteral("--drop") << it.key() + QLatin1Char('=') + QString::number(it.value());
     if (options.loginsAccepted >= 0)
         args << QStringLiteral("--logins-accepted") << QString::number(options.loginsAccepted);
 
@@ -125,6 +129,23 @@ QList<StoredMail> SmtpTestServer::messages() const
         out.append(m);
     }
     return out;
+}
+
+int SmtpTestServer::messageCount() const
+{
+    QFile f(m_dir.filePath(QStringLiteral("messages.jsonl")));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return int(f.readAll().count('\n'));
+}
+
+QHash<QString, int> SmtpTestServer::mailsPerRecipient() const
+{
+    QHash<QString, int> counts;
+    for (const StoredMail& m : messages())
+        for (const QString& to : m.rcptTos)
+            ++counts[to];
+    return counts;
 }
 
 } // namespace testing

@@ -3,7 +3,9 @@
 // Debian's /usr/bin/python3 (aiosmtpd), on a free port of 127.0.0.1. Started
 // by the constructor, stopped by the destructor. Every accepted message is
 // kept as a raw .eml file; ParsedMail (parsed_mail.h) reads it back.
+#include <QHash>
 #include <QList>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -18,6 +20,8 @@ struct SmtpServerOptions {
     bool starttls = false;    // offers STARTTLS with testCertificate(); AUTH only after it
     bool implicitTls = false; // TLS from the first byte with testCertificate()
     QStringList reject;       // recipients refused with 550
+    QMap<QString, int> defer; // recipient -> how many of its first RCPTs get 451
+    QMap<QString, int> drop;  // recipient -> at how many of its first RCPTs the connection drops
     int loginsAccepted = -1;  // every login after this many good ones is refused; -1 no limit
     quint16 port = 0;         // 0: a free port the system picks
 };
@@ -54,6 +58,9 @@ public:
     int connectionCount() const;
     int loginAttempts() const; // good and refused
     QList<StoredMail> messages() const;
+    int messageCount() const; // cheaper than messages().size(), for polling
+    // Accepted mails per recipient address (as the envelope gave it).
+    QHash<QString, int> mailsPerRecipient() const;
     void stop(); // waits until the server has exited
 
 private:

@@ -63,7 +63,7 @@ void TFormNewMail::pushFields()
     f.Memo2 = editorLines(Memo2);
     f.Edit1 = Edit1->text();
     f.SelHtml = SelHtmlItemIndex() == 1 ? MessageFormat::Html : MessageFormat::Text;
-    f.ProgressBar1 = {ProgressBar1->value(), ProgressBar1->maximum()};
+    f.ProgressBar1 = {ProgressBar1->value(), ProgressBar1->maximum(), QString()};
     f.PanelMessage = {PanelMessage->text(), PanelMessage->textColour() == StatusPanel::maroon()
                                                 ? PanelColour::Maroon
                                                 : PanelColour::Navy};
@@ -92,6 +92,9 @@ void TFormNewMail::showField(MailField field)
     case MailField::ProgressBar1:
         ProgressBar1->setMaximum(qMax(1, f.ProgressBar1.maximum));
         ProgressBar1->setValue(f.ProgressBar1.position);
+        // A throttled run shows when it should end.
+        ProgressBar1->setFormat(f.ProgressBar1.text.isEmpty() ? QStringLiteral("%p%")
+                                                              : QStringLiteral("%p% \u2013 ") + f.ProgressBar1.text);
         break;
     case MailField::PanelMessage:
         PanelMessage->setText(f.PanelMessage.text);

@@ -2,6 +2,7 @@
 // local SMTP server.
 #include "mailing/gui/new_mail_window.h"
 #include "mailing/gui/status_panel.h"
+#include "mailing/mail_journal.h"
 #include "mailing/mail_settings.h"
 #include "mailing/recipient_list.h"
 
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
@@ -57,6 +59,7 @@ private slots:
     void missingAccountData();
     void runLocksTheWindowAndShowsItsProgress();
     void stopDuringALongRunStopsAfterTheCurrentRow();
+    void interruptedRunIsResumedWithItsExpectedEnd();
 
 private:
     void showWithAccount(const QString& port);
@@ -78,6 +81,7 @@ void TestNewMailRun::init()
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_form = std::make_unique<mailing::TFormNewMail>();
     QFile::remove(listPath());
+    QFile::remove(mailing::JournalPath(listPath()));
 }
 
 void TestNewMailRun::cleanup()
@@ -85,6 +89,7 @@ void TestNewMailRun::cleanup()
     m_form->close();
     m_form.reset();
     m_dialogs.reset();
+    qunsetenv("KTXCLIENT_CONFIG");
 }
 
 // The window shown as the operator finds it: account stored, German.
@@ -323,6 +328,52 @@ void TestNewMailRun::stopDuringALongRunStopsAfterTheCurrentRow()
     std::iota(rows.begin(), rows.end(), 1);
     QCOMPARE(progress.mid(progress.indexOf(1)), rows); // every row shown, in order
     QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks)));
+}
+
+// A list whose last run was killed after row 1, and a limit of mails per
+// minute: the window asks whether to send the rest, and while it does, the
+// progress bar and the status panel show when the run should end.
+void TestNewMailRun::interruptedRunIsResumedWithItsExpectedEnd()
+{
+    const QString config = testing::isolatedHome().root() + QStringLiteral("/throttle.conf");
+    testing::writeBytes(config, "[Mail]\nMaxPerMinute=3000\n");
+    qputenv("KTXCLIENT_CONFIG", QFile::encodeName(config));
+    showWithAccount(QString::number(m_server->port()));
+    testing::writeRecipientList(listPath(), 4);
+    {
+        mailing::RecipientRow first = mailing::ParseRecipientRow(mailing::ReadRecipientList(listPath()).lines[0]);
+        first.sent = QStringLiteral("16.12.2026 21:00:00");
+        mailing::MailJournal(listPath(), {}, 4).record(0, first, true);
+    }
+    m_form->Dispatcher.ConfirmUnusualPort = false;
+    const int before = m_server->messages().size();
+    QStringList seenDuringRun;
+    connect(m_form->ProgressBar1, &QProgressBar::valueChanged, this, [&](int value) {
+        if (value == 3)
+            seenDuringRun << m_form->ProgressBar1->format() << m_form->PanelMessage->text();
+    });
+
+    m_dialogs->expectMessage(MsgKind::Confirmation,
+                             QStringLiteral("Das letzte Mailing aus list.csv wurde nicht beendet (1 Mail(s) versendet).\n\n"
+                                            "Ja: nur die Zeilen senden, die dabei noch nicht versendet wurden.\n"
+                                            "Nein: die ganze Liste senden."),
+                             MsgResult::Yes);
+    m_dialogs->expectMessage(MsgKind::Confirmation,
+                             QStringLiteral("Mailing an 4 Empfänger aus list.csv versenden?"), MsgResult::Yes);
+    m_form->ToolButton3->click();
+    m_dialogs->verify();
+
+    QCOMPARE(m_server->messages().size() - before, 3);
+    QCOMPARE(testing::countSentRows(listPath()), 4);
+    QVERIFY(!QFile::exists(mailing::JournalPath(listPath())));
+    QCOMPARE(seenDuringRun.size(), 2);
+    const QRegularExpression end(QStringLiteral("Voraussichtliches Ende: \\d\\d:\\d\\d:\\d\\d$"));
+    QVERIFY2(seenDuringRun[0].startsWith(QStringLiteral("%p% \u2013 ")) && end.match(seenDuringRun[0]).hasMatch(),
+             qPrintable(seenDuringRun[0]));
+    QVERIFY2(seenDuringRun[1].startsWith(QStringLiteral("Mailing gestartet. Bitte warten... Voraussichtliches Ende: ")),
+             qPrintable(seenDuringRun[1]));
+    QCOMPARE(m_form->ProgressBar1->format(), QStringLiteral("%p%")); // the end is gone with the run
+    QCOMPARE(m_form->PanelMessage->text(), QStringLiteral("3 Mail(s) versendet."));
 }
 
 KTX_GUI_TEST_MAIN(TestNewMailRun)
