@@ -70,7 +70,8 @@ TFormGrid::TFormGrid(QWidget* parent)
 
     buildToolBar();
     buildTable();
-    StatusBar1 = new app::StatusPanels({80, 400}, this);
+    // Panel 0 a little wider than 80 px, so that a six-digit count fits.
+    StatusBar1 = new app::StatusPanels({100, 400}, this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
 
@@ -94,6 +95,7 @@ TFormGrid::TFormGrid(QWidget* parent)
         connect(button, &QToolButton::clicked, this, handler);
     connect(Model, &RecipientTableModel::cellEdited, this, &TFormGrid::StringGrid1SetEditText);
 
+    resize(780, 528);
     platform::onWindowKeys(this, {Qt::Key_F1}, [this](int key) { FormKeyDown(key); });
     StatusBar1->setPanelText(0, QString::fromUtf16(kLoadedLinesLabel).trimmed());
     ApplyLanguage();
@@ -127,7 +129,7 @@ void TFormGrid::buildToolBar()
     add(ToolButton2, "ToolButton2", {"document-open-recent", "document-preview", "text-x-generic"},
         QStyle::SP_FileDialogContentsView);
     ToolBar1->addSeparator();
-    add(ToolButton17, "ToolButton17", {"document-import", "go-into"}, QStyle::SP_ArrowRight);
+    add(ToolButton17, "ToolButton17", {"go-next", "document-import"}, QStyle::SP_ArrowRight);
     add(ToolButton14, "ToolButton14", {"help-browser", "help-contents"}, QStyle::SP_DialogHelpButton);
     ToolBar1->addSeparator();
     add(ToolButton15, "ToolButton15", {"window-close", "application-exit"}, QStyle::SP_DialogCloseButton);
@@ -155,6 +157,7 @@ void TFormGrid::buildTable()
     QHeaderView* header = StringGrid1->horizontalHeader();
     header->setSectionsClickable(false); // presses go to StringGrid1MouseDown
     header->setSectionsMovable(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: rgb(233, 236, 232); }"));
     header->viewport()->installEventFilter(this);
@@ -176,7 +179,6 @@ void TFormGrid::FormShow()
     ResetSortState();
     if (app::IsBlank(FItems))
         FItems = DataPath + QString::fromUtf16(kDefaultListName);
-    StringGrid1->setColumnWidth(0, kNumberColumnWidth);
     if (!platform::fileExists(FItems)) {
         platform::FileDialogRequest request;
         request.folder = DataPath;
@@ -186,6 +188,9 @@ void TFormGrid::FormShow()
             FItems = *chosen;
     }
     LoadList();
+    FormResize();
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
     showFileName();
     SetCurrentCell(1, 1);
     ApplyLanguage();
@@ -232,7 +237,14 @@ void TFormGrid::FormResize()
     StringGrid1->horizontalHeader()->setDefaultSectionSize(std::max(width, 20));
     for (int c = 1; c < kColumnCount; ++c)
         StringGrid1->setColumnWidth(c, std::max(width, 20));
-    StringGrid1->setColumnWidth(0, kNumberColumnWidth);
+    StringGrid1->setColumnWidth(0, numberColumnWidth());
+}
+
+int TFormGrid::numberColumnWidth() const
+{
+    // 30 px, or what the longest row number needs (a list of 100 000 rows).
+    const QString widest = QString::number(Table.rowCount() - 1);
+    return std::max(kNumberColumnWidth, StringGrid1->fontMetrics().horizontalAdvance(widest) + 10);
 }
 
 void TFormGrid::done(int result)

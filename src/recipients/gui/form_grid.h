@@ -127,6 +127,7 @@ private:
     // Whether the table may be replaced: asks to save a changed table first.
     bool mayDropTable();
     void showFileName();
+    int numberColumnWidth() const;
     void writeList(const QString& path, const QStringList& lines);
 
     platform::TextFormat m_format; // how the list was read, for writing it back

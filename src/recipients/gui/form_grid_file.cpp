@@ -32,6 +32,7 @@ void TFormGrid::LoadList()
     }
     m_format = data.format;
     Model->change([&](RecipientTable& table) { table.loadLines(data.lines); });
+    FormResize();
     StatusBar1->setPanelText(0, QString::fromUtf16(kLoadedLinesLabel) + QString::number(data.lines.size()));
 }
 
