@@ -343,6 +343,34 @@ private slots:
         dlg().verify();
     }
 
+    // A 1 MB line, a lone CR and LF inside CR LF lines, NUL bytes, twenty
+    // fields: loaded and saved again, no row is lost and no value changes.
+    void oddLinesSurviveLoadAndSave()
+    {
+        const QByteArray big(1 << 20, 'x');
+        const QString path = folder() + QStringLiteral("odd.csv");
+        testing::writeBytes(path, big + ";;big@x\r\n"
+                                  "a\rb;c\nd;cr@x\r\n"
+                                  + QByteArray("n\0ul;;nul@x\r\n", 13)
+                                  + "1;2;m@x;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20\r\n");
+        m_form->DataPath = folder();
+        m_form->FItems = path;
+        m_form->show();
+        QCOMPARE(m_form->StatusBar1->panelText(0), QStringLiteral("Zeilen: 4"));
+        QCOMPARE(cell(1, 1).size(), 1 << 20);
+        QCOMPARE(cell(1, 2), QStringLiteral("a\rb"));
+        QCOMPARE(cell(2, 2), QStringLiteral("c\nd"));
+        QCOMPARE(cell(1, 3), QStringLiteral("n") + QChar(0) + QStringLiteral("ul"));
+        QCOMPARE(cell(7, 4), QStringLiteral("7"));
+        m_form->ToolButton9->click();
+        const QByteArray saved = testing::readBytes(path);
+        QVERIFY(saved.startsWith(big + ";;big@x;;;;;;;;;;;;;\r\n"));
+        QVERIFY(saved.contains("a\rb;c\nd;cr@x;"));
+        QVERIFY(saved.contains(QByteArray("n\0ul;;nul@x;", 12)));
+        QVERIFY(saved.endsWith("1;2;m@x;4;5;6;7;;;;;;;;;\r\n"));
+        QCOMPARE(saved.count("\r\n"), 4);
+    }
+
     // A failed write reports the error and keeps the changed flag.
     void failedWriteKeepsTheFlag()
     {
