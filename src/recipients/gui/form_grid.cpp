@@ -159,7 +159,11 @@ void TFormGrid::buildTable()
     header->setSectionsMovable(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: rgb(233, 236, 232); }"));
+    // The fixed cells' colour; a style sheet would also take the captions' alignment.
+    QPalette fixed = header->palette();
+    fixed.setColor(QPalette::Button, QColor(233, 236, 232));
+    fixed.setColor(QPalette::Window, QColor(233, 236, 232));
+    header->setPalette(fixed);
     header->viewport()->installEventFilter(this);
     StringGrid1->viewport()->installEventFilter(this);
 }

@@ -75,7 +75,7 @@ QVariant RecipientTableModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         return m_table.cell(col, index.row() + 1);
     case Qt::TextAlignmentRole:
-        return col == 0 ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        return int(col == 0 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
         return col == 0 ? QVariant(QColor(233, 236, 232)) : QVariant(QColor(Qt::white));
     default:
@@ -114,7 +114,7 @@ QVariant RecipientTableModel::headerData(int section, Qt::Orientation orientatio
     if (role == Qt::DecorationRole && m_sort.arrowOn(section))
         return m_sort.reversed ? m_up : m_down;
     if (role == Qt::TextAlignmentRole)
-        return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
     return {};
 }
 
