@@ -139,7 +139,8 @@ public:
 
     // ---- Recipient list editor (new_mail_recipients.cpp) -------------------
     // Opens the editor on ListFile (or the default list); its list becomes
-    // the list of the next run. Created at the first use, then reused.
+    // the list of the next run. The program hands its editor over at
+    // start-up; without one the window makes its own at the first use.
     void ToolButton1Click();
     recipients::TFormGrid* FormGrid = nullptr;
 
