@@ -124,6 +124,11 @@ int main(int argc, char** argv)
     if (!grid.Sort.reversed || grid.Table.cell(1, rows) != firstName)
         qFatal("the reversed view is not the sort reversed");
 
+    // A column whose cells are all the same: the rows' whole content decides.
+    t.restart();
+    grid.StringGrid1MouseDown(4, true, true);
+    const double equalMs = ms(t);
+
     const double paintMs = bench::timeMs([&] { grid.StringGrid1->viewport()->grab(); }, 9);
 
     t.restart();
@@ -153,6 +158,7 @@ int main(int argc, char** argv)
     out << QStringLiteral("first click by name: %1 ms (goal < 500 ms)   sort -t ';' -k1,1 -f: %2 ms   ratio %3 (goal <= 2)\n")
                .arg(sortMs, 0, 'f', 1).arg(gnuMs, 0, 'f', 1).arg(sortMs / gnuMs, 0, 'f', 2);
     out << QStringLiteral("reversed view (second click): %1 ms (goal < 500 ms)\n").arg(reverseMs, 0, 'f', 1);
+    out << QStringLiteral("click on a column whose cells are all equal (subject): %1 ms\n").arg(equalMs, 0, 'f', 1);
     out << QStringLiteral("save: %1 ms (goal < 500 ms)\n").arg(saveMs, 0, 'f', 1);
     out << QStringLiteral("import of %1 CSV lines: file into the text editor %2 ms, import into the table %3 ms, "
                           "together %4 ms (goal < 500 ms)\n")

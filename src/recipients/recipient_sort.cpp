@@ -35,6 +35,38 @@ QString rowText(const RecipientTable& table, int row)
     return text;
 }
 
+// Orders order[first..last) (rows with equal keys) by row number text, then
+// by the whole row under the collation.
+template <class NumberText>
+void orderTies(const RecipientTable& table, const QCollator& collator, std::vector<int>& order, size_t first,
+               size_t last, const NumberText& numberText)
+{
+    std::vector<std::pair<QString, int>> numbers;
+    numbers.reserve(last - first);
+    for (size_t i = first; i < last; ++i)
+        numbers.emplace_back(numberText(order[i]), order[i]);
+    std::stable_sort(numbers.begin(), numbers.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = first; i < last; ++i)
+        order[i] = numbers[i - first].second;
+    for (size_t a = first; a < last;) {
+        size_t b = a + 1;
+        while (b < last && numbers[b - first].first == numbers[a - first].first)
+            ++b;
+        if (b - a > 1) {
+            std::vector<std::pair<QCollatorSortKey, int>> rest;
+            rest.reserve(b - a);
+            for (size_t i = a; i < b; ++i)
+                rest.emplace_back(collator.sortKey(rowText(table, order[i] + 1)), order[i]);
+            std::stable_sort(rest.begin(), rest.end(),
+                             [](const auto& x, const auto& y) { return x.first.compare(y.first) < 0; });
+            for (size_t i = a; i < b; ++i)
+                order[i] = rest[i - a].second;
+        }
+        a = b;
+    }
+}
+
 } // namespace
 
 void SortState::reset()
@@ -91,21 +123,17 @@ void SortByColumn(RecipientTable& table, SortState& state, int column)
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
-    // Runs of equal keys in order of the rows' whole content.
+    // Runs of equal keys in order of the rows' whole content, the row number
+    // (as text) first: digits collate as they compare, so that part needs no
+    // collation, and the other cells only decide between equal numbers.
+    const auto sameKey = [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) == 0; };
+    const auto numberText = [&](int i) { return table.cell(0, i + 1); };
     for (size_t first = 0; first < order.size();) {
         size_t last = first + 1;
-        while (last < order.size() && keys[size_t(order[first])].compare(keys[size_t(order[last])]) == 0)
+        while (last < order.size() && sameKey(order[first], order[last]))
             ++last;
-        if (last - first > 1) {
-            std::vector<std::pair<QCollatorSortKey, int>> rest;
-            rest.reserve(last - first);
-            for (size_t i = first; i < last; ++i)
-                rest.emplace_back(collator.sortKey(rowText(table, order[i] + 1)), order[i]);
-            std::stable_sort(rest.begin(), rest.end(),
-                             [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
-            for (size_t i = first; i < last; ++i)
-                order[i] = rest[i - first].second;
-        }
+        if (last - first > 1)
+            orderTies(table, collator, order, first, last, numberText);
         first = last;
     }
     table.permuteTop(order);
