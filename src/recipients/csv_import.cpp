@@ -124,28 +124,36 @@ ImportValues SplitImportLine(QStringView line, QStringView sep)
     return values;
 }
 
+void ForEachImportRecord(QStringView text, QStringView sep, const std::function<void(ImportRecord&&)>& take)
+{
+    if (sep.isEmpty())
+        return;
+    qsizetype pos = 0;
+    while (pos < text.size())
+        take(readRecord(text, pos, sep));
+}
+
 std::vector<ImportRecord> ImportRecords(QStringView text, QStringView sep)
 {
     std::vector<ImportRecord> records;
-    if (sep.isEmpty())
-        return records;
-    qsizetype pos = 0;
-    while (pos < text.size())
-        records.push_back(readRecord(text, pos, sep));
+    ForEachImportRecord(text, sep, [&](ImportRecord&& r) { records.push_back(std::move(r)); });
     return records;
 }
 
-void ImportIntoTable(RecipientTable& table, const std::vector<ImportRecord>& records)
+void ImportIntoTable(RecipientTable& table, QStringView text, QStringView sep)
 {
-    const int rows = std::max(table.rowCount(), int(records.size()) + 1);
+    const int rowsBefore = table.rowCount();
     table.clear();
-    table.setRowCount(rows);
+    table.setRowCount(rowsBefore);
+    int row = 0;
+    ForEachImportRecord(text, sep, [&](ImportRecord&& record) {
+        ++row;
+        if (row >= table.rowCount())
+            table.setRowCount(row + 1); // records + 1 when that is not less than the row count
+        if (!record.blank)
+            table.setRow(row, record.values);
+    });
     table.numberRows();
-    for (size_t i = 0; i < records.size(); ++i) {
-        if (records[i].blank)
-            continue;
-        table.setRow(int(i) + 1, records[i].values);
-    }
 }
 
 } // namespace recipients

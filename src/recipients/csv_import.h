@@ -15,6 +15,7 @@
 #include <QStringView>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace recipients {
@@ -35,12 +36,14 @@ QString DetectSeparator(QStringView text);
 ImportValues SplitImportLine(QStringView line, QStringView sep);
 
 // The records of a whole text (lines end with LF, a CR before it is dropped;
-// a line end after the last line makes no extra record).
+// a line end after the last line makes no extra record), one at a time.
+void ForEachImportRecord(QStringView text, QStringView sep, const std::function<void(ImportRecord&&)>& take);
+// All of them at once.
 std::vector<ImportRecord> ImportRecords(QStringView text, QStringView sep);
 
-// Replaces the table's rows: every cell emptied, the row count grown to
-// records + 1 when that is not less than it, all rows numbered, record i in
-// row i + 1.
-void ImportIntoTable(RecipientTable& table, const std::vector<ImportRecord>& records);
+// Replaces the table's rows by the records of a text: every cell emptied,
+// the row count grown to records + 1 when that is not less than it, all rows
+// numbered, record i in row i + 1. The records go straight into the rows.
+void ImportIntoTable(RecipientTable& table, QStringView text, QStringView sep);
 
 } // namespace recipients

@@ -102,7 +102,7 @@ private slots:
         QString text;
         for (int i = 0; i < lines; ++i)
             text += QStringLiteral("n%1;v;a@x\n").arg(i);
-        ImportIntoTable(t, ImportRecords(text, u";"));
+        ImportIntoTable(t, text, u";");
         QCOMPARE(t.rowCount(), rowsAfter);
         QCOMPARE(t.cell(1, lines), QStringLiteral("n%1").arg(lines - 1));
         for (int r = lines + 1; r < rowsAfter; ++r) {
@@ -114,7 +114,7 @@ private slots:
     void blankLineLeavesItsRowEmpty()
     {
         RecipientTable t;
-        ImportIntoTable(t, ImportRecords(u"a;b;c;d;e;f;g\n  \na;b;c", u";"));
+        ImportIntoTable(t, u"a;b;c;d;e;f;g\n  \na;b;c", u";");
         QCOMPARE(t.cell(1, 2), QString());
         QCOMPARE(t.cell(0, 2), QStringLiteral("2"));
         QCOMPARE(t.cell(3, 3), QStringLiteral("c"));

@@ -229,8 +229,7 @@ void TFormImport::ToolButton11Click()
         return;
     guarded([&] {
         const platform::WaitCursor hourglass;
-        const std::vector<ImportRecord> records = ImportRecords(text, Sep);
-        Target->change([&](RecipientTable& table) { ImportIntoTable(table, records); });
+        Target->change([&](RecipientTable& table) { ImportIntoTable(table, text, Sep); });
         Imported = true;
     });
 }
