@@ -86,9 +86,7 @@ void TFormGrid::ToolButton10Click()
 
 void TFormGrid::ToolButton7Click()
 {
-    const int col = CurrentCol();
-    QGuiApplication::clipboard()->setText(col == 0 ? Table.cell(0, CurrentRow())
-                                                   : Table.cell(col, CurrentRow()));
+    QGuiApplication::clipboard()->setText(Table.cell(CurrentCol(), CurrentRow()));
 }
 
 void TFormGrid::ToolButton8Click()
