@@ -185,8 +185,11 @@ QString decode(QByteArrayView bytes, TextEncoding encoding)
     case TextEncoding::Utf8:
     case TextEncoding::Utf8Unmarked: {
         // A U+FEFF at the start is text here (the mark is gone already);
-        // QString::fromUtf8 would drop it.
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        // QString::fromUtf8 would drop it. Stateless: a sequence cut off at
+        // the end becomes U+FFFD instead of waiting for bytes that never come,
+        // so a line decodes as it does within its whole file.
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
         return utf8(bytes);
     }
     case TextEncoding::Utf16LE: return decodeUtf16(bytes, false);
