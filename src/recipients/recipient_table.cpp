@@ -183,17 +183,29 @@ void RecipientTable::loadLines(const QStringList& lines)
 QStringList RecipientTable::buildListLines() const
 {
     QStringList lines;
-    app::RecordSlots values;
-    for (const Row& r : m_rows) {
-        if (app::IsBlank(r.cell(3)))
-            continue; // no address: JoinRecordSlots gives nothing
-        for (int c = 1; c <= kDataColumns; ++c)
-            values[size_t(c - 1)] = r.cell(c).toString();
-        QString line = app::JoinRecordSlots(values);
-        if (!app::IsBlank(line))
-            lines.append(std::move(line));
-    }
+    for (int row : listRows())
+        lines.append(listLine(row));
     return lines;
+}
+
+std::vector<int> RecipientTable::listRows() const
+{
+    // A row with an address gives a line that is not blank: JoinRecordSlots
+    // gives nothing only without one.
+    std::vector<int> rows;
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (!app::IsBlank(m_rows[i].cell(3)))
+            rows.push_back(int(i) + 1);
+    return rows;
+}
+
+QString RecipientTable::listLine(int row) const
+{
+    const Row& r = m_rows[size_t(row - 1)];
+    app::RecordSlots values;
+    for (int c = 1; c <= kDataColumns; ++c)
+        values[size_t(c - 1)] = r.cell(c).toString();
+    return app::JoinRecordSlots(values);
 }
 
 bool RecipientTable::duplicateColumn(int col, const QString& value)

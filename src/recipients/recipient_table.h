@@ -74,6 +74,10 @@ public:
     // each seven trimmed values then eight empty fields, every field followed
     // by ';'.
     QStringList buildListLines() const;
+    // The same one line at a time, for writing a long list without holding
+    // all its lines: the rows that give a line, and the line of such a row.
+    std::vector<int> listRows() const;
+    QString listLine(int row) const;
 
     // Duplicate column: v (trimmed) into column `col` of rows 1..CountFilledRows.
     // False when nothing was written (v blank or no filled row).

@@ -128,7 +128,7 @@ private:
     bool mayDropTable();
     void showFileName();
     int numberColumnWidth() const;
-    void writeList(const QString& path, const QStringList& lines);
+    void writeList(const QString& path, const std::vector<int>& rows);
 
     platform::TextFormat m_format; // how the list was read, for writing it back
     QString m_openFilter;           // the open dialog's filter as last set

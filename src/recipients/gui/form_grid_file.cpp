@@ -36,10 +36,12 @@ void TFormGrid::LoadList()
     StatusBar1->setPanelText(0, QString::fromUtf16(kLoadedLinesLabel) + QString::number(data.lines.size()));
 }
 
-void TFormGrid::writeList(const QString& path, const QStringList& lines)
+void TFormGrid::writeList(const QString& path, const std::vector<int>& rows)
 {
     const platform::WaitCursor hourglass;
-    platform::writeTextFile(path, lines, m_format);
+    // Line by line: a long list is never held as lines or bytes all at once.
+    platform::writeTextFile(path, qsizetype(rows.size()), [&](qsizetype i) { return Table.listLine(rows[size_t(i)]); },
+                            m_format);
     Changed = false;
 }
 
@@ -47,18 +49,18 @@ bool TFormGrid::Save()
 {
     if (QFileInfo(FItems).fileName() == QString::fromUtf16(kUntitledName) || m_loadFailed)
         return SaveListAs();
-    const QStringList lines = BuildListLines();
-    if (lines.isEmpty()) {
+    const std::vector<int> rows = Table.listRows();
+    if (rows.empty()) {
         platform::dialogs().information(Texts.noAddressToSave);
         return false;
     }
-    return guarded([&] { writeList(FItems, lines); });
+    return guarded([&] { writeList(FItems, rows); });
 }
 
 bool TFormGrid::SaveListAs()
 {
-    const QStringList lines = BuildListLines();
-    if (lines.isEmpty()) {
+    const std::vector<int> rows = Table.listRows();
+    if (rows.empty()) {
         platform::dialogs().information(Texts.noAddressToSave);
         return false;
     }
@@ -70,7 +72,7 @@ bool TFormGrid::SaveListAs()
     if (!chosen)
         return false;
     FItems = *chosen;
-    const bool written = guarded([&] { writeList(FItems, lines); });
+    const bool written = guarded([&] { writeList(FItems, rows); });
     if (written)
         m_loadFailed = false;
     showFileName();
