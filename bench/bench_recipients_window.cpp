@@ -125,11 +125,6 @@ int main(int argc, char** argv)
     if (!grid.Sort.reversed || grid.Table.cell(1, rows) != firstName)
         qFatal("the reversed view is not the sort reversed");
 
-    // A column whose cells are all the same: the rows' whole content decides.
-    t.restart();
-    grid.StringGrid1MouseDown(4, true, true);
-    const double equalMs = ms(t);
-
     const double paintMs = bench::timeMs([&] { grid.StringGrid1->viewport()->grab(); }, 9);
 
     t.restart();
@@ -138,7 +133,14 @@ int main(int argc, char** argv)
     const double saveMb = bench::peakMb();
     if (!saved)
         qFatal("the save failed");
-    const double editorPeak = saveMb; // load, sorts, reversed view and save are done
+    const double editorPeak = saveMb; // load, sort, reversed view and save are done
+
+    // A column whose cells are all the same: the rows' whole content decides (measured
+    // after the save, so its own memory shows apart from the steps above).
+    t.restart();
+    grid.StringGrid1MouseDown(4, true, true);
+    const double equalMs = ms(t);
+    const double equalMb = bench::peakMb();
     const double beforeImportMb = bench::currentMb();
 
     // Import: the file into the text editor, then the rows into the table.
@@ -170,8 +172,9 @@ int main(int argc, char** argv)
     out << QStringLiteral("peak memory of the editor (load, sort, reversed view, save): %1 MB   goal < %2 MB   "
                           "(before the editor: %3 MB)\n")
                .arg(editorPeak, 0, 'f', 1).arg(3 * fileMb + 60, 0, 'f', 1).arg(baseMb, 0, 'f', 1);
-    out << QStringLiteral("  after each step: load %1, sort %2, save %3 MB\n")
-               .arg(loadMb, 0, 'f', 1).arg(sortMb, 0, 'f', 1).arg(saveMb, 0, 'f', 1);
+    out << QStringLiteral("  after each step: load %1, sort by name %2, save %3 MB; then the click on the equal "
+                          "column %4 MB\n")
+               .arg(loadMb, 0, 'f', 1).arg(sortMb, 0, 'f', 1).arg(saveMb, 0, 'f', 1).arg(equalMb, 0, 'f', 1);
     out << QStringLiteral("import window step (its text editor holds the whole CSV): in use before %1 MB, "
                           "peak after the file is in the text editor %2 MB, after the import %3 MB\n")
                .arg(beforeImportMb, 0, 'f', 1).arg(importLoadMb, 0, 'f', 1).arg(peak, 0, 'f', 1);
