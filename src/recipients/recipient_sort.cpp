@@ -127,15 +127,20 @@ void SortByColumn(RecipientTable& table, SortState& state, int column)
     // (as text) first: digits collate as they compare, so that part needs no
     // collation, and the other cells only decide between equal numbers.
     const auto sameKey = [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) == 0; };
-    const auto numberText = [&](int i) { return table.cell(0, i + 1); };
+    std::vector<std::pair<size_t, size_t>> runs;
     for (size_t first = 0; first < order.size();) {
         size_t last = first + 1;
         while (last < order.size() && sameKey(order[first], order[last]))
             ++last;
         if (last - first > 1)
-            orderTies(table, collator, order, first, last, numberText);
+            runs.emplace_back(first, last);
         first = last;
     }
+    // The keys are done with: their memory goes before the ties are ordered.
+    std::vector<QCollatorSortKey>().swap(keys);
+    const auto numberText = [&](int i) { return table.cell(0, i + 1); };
+    for (const auto& [first, last] : runs)
+        orderTies(table, collator, order, first, last, numberText);
     table.permuteTop(order);
 }
 
