@@ -183,8 +183,8 @@ void TFormImport::ToolButton19Click()
     ImportFileName = *chosen;
     guarded([&] {
         const platform::WaitCursor hourglass;
-        const platform::TextFileData data = platform::readTextFile(ImportFileName);
-        SynMemo1->setPlainText(data.lines.join(QLatin1Char('\n')));
+        // The lines are gone before the editor builds its document from the text.
+        SynMemo1->setPlainText(platform::readTextFileAsString(ImportFileName));
         Sep = DetectSeparator();
         StatusBar1->setPanelText(1, ImportFileName);
     });
