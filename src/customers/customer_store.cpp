@@ -267,7 +267,7 @@ QByteArray CustomerStore::fileStart(qsizetype count) const
 
 void CustomerStore::settleFormat()
 {
-    // As for every text file (platform::settleLineEnds): the line ends under
+    // As for every text file (platform/text_file.h): the line ends under
     // which every line reads back as it is.
     const qsizetype n = lineCount();
     if (n == 0)

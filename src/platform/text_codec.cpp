@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -138,7 +139,14 @@ Utf8Shape utf8Shape(QByteArrayView bytes)
 
 bool readsBackAs(QByteArrayView fileBytes, TextEncoding encoding)
 {
-    const TextEncoding read = detectText(fileBytes);
+    return readsBackAs(fileBytes.first(std::min<qsizetype>(3, fileBytes.size())), utf8Shape(fileBytes), encoding);
+}
+
+bool readsBackAs(QByteArrayView start, Utf8Shape shape, TextEncoding encoding)
+{
+    TextEncoding read = detect(start);
+    if (read == TextEncoding::Ansi && shape == Utf8Shape::Utf8)
+        read = TextEncoding::Utf8Unmarked;
     // Plain ASCII reads as Windows-1252, which gives the same text.
     return read == encoding || (encoding == TextEncoding::Utf8Unmarked && read == TextEncoding::Ansi);
 }

@@ -37,6 +37,9 @@ Utf8Shape utf8Shape(QByteArrayView bytes);
 // are read back in it: without a mark they must not start like one, and
 // Windows-1252 bytes must not be valid UTF-8 beyond ASCII.
 bool readsBackAs(QByteArrayView fileBytes, TextEncoding encoding);
+// The same for bytes seen in pieces: their first three bytes (or fewer when
+// there are fewer) and the shape of them all.
+bool readsBackAs(QByteArrayView start, Utf8Shape shape, TextEncoding encoding);
 // Combines the shapes of two pieces of one text split between characters.
 Utf8Shape combine(Utf8Shape a, Utf8Shape b);
 QByteArray byteOrderMark(TextEncoding encoding);

@@ -3,6 +3,9 @@
 #include "platform/atomic_file.h"
 #include "platform/errors.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace platform {
 
 QByteArray TextFormat::breakBytes() const
@@ -41,63 +44,140 @@ TextFileData parseText(QByteArrayView fileBytes)
 {
     TextFileData result;
     qsizetype markLength = 0;
-    result.format.encoding = codec::detectText(fileBytes, &markLength);
-    const QString text = codec::decode(fileBytes.sliced(markLength), result.format.encoding);
-    result.lines = splitLines(text, &result.format);
+    const TextEncoding encoding = codec::detectText(fileBytes, &markLength);
+    result.format.encoding = encoding;
+    const QByteArrayView body = fileBytes.sliced(markLength);
+    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+        result.lines = splitLines(codec::decode(body, encoding), &result.format);
+        return result;
+    }
+    // CR and LF are single bytes that no other character's bytes contain, so
+    // the bytes split where the text would, and each line is decoded on its
+    // own: no copy of the whole file's text on the way to the lines.
+    if (body.isEmpty())
+        return result;
+    const bool lf = !body.contains("\r\n") && body.contains('\n');
+    const QByteArrayView sep = lf ? QByteArrayView("\n") : QByteArrayView("\r\n");
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype hit = body.indexOf(sep, pos);
+        if (hit < 0) {
+            result.lines.append(codec::decode(body.sliced(pos), encoding));
+            break;
+        }
+        result.lines.append(codec::decode(body.sliced(pos, hit - pos), encoding));
+        pos = hit + sep.size();
+        if (pos == body.size())
+            break;
+    }
+    result.format.lineBreak = lf ? LineBreak::Lf : LineBreak::CrLf;
+    result.format.finalBreak = body.endsWith(sep);
     return result;
 }
 
 namespace {
 
-QByteArray composeIn(const QStringList& lines, const TextFormat& format)
-{
-    const QByteArray lineEnd = format.breakBytes();
-    QByteArray out = codec::byteOrderMark(format.encoding);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        out += codec::encode(lines[i], format.encoding);
-        if (i + 1 < lines.size() || format.finalBreak)
-            out += lineEnd;
+// Where composed bytes go: a byte array or a file being written.
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    virtual void write(QByteArrayView bytes) = 0;
+    virtual void restart() = 0; // forget what was written so far
+};
+
+class ArraySink : public ByteSink {
+public:
+    QByteArray bytes;
+    void write(QByteArrayView b) override { bytes += b; }
+    void restart() override { bytes.clear(); }
+};
+
+class FileSink : public ByteSink {
+public:
+    explicit FileSink(const QString& path) : m_path(path) { m_out.emplace(path); }
+    void write(QByteArrayView b) override { m_out->write(b); }
+    void restart() override
+    {
+        m_out.reset(); // the unfinished temporary goes
+        m_out.emplace(m_path);
     }
-    return out;
+    void commit() { m_out->commit(); }
+
+private:
+    QString m_path;
+    std::optional<AtomicFileWriter> m_out;
+};
+
+// One pass in the format as it stands. False when a line shows that the format
+// has to change (the change is made in `format`): the pass is to be repeated.
+bool composePass(qsizetype count, const LineAt& lineAt, TextFormat& format, ByteSink& out)
+{
+    const TextEncoding encoding = format.encoding;
+    const QByteArray lineEnd = format.breakBytes();
+    const bool unmarked = encoding == TextEncoding::Ansi || encoding == TextEncoding::Utf8Unmarked;
+    QByteArray start;
+    Utf8Shape shape = Utf8Shape::Ascii;
+    auto put = [&](QByteArrayView bytes) {
+        if (unmarked) {
+            if (start.size() < 3)
+                start += bytes.first(std::min<qsizetype>(3 - start.size(), bytes.size()));
+            shape = codec::combine(shape, codec::utf8Shape(bytes));
+        }
+        out.write(bytes);
+    };
+    put(codec::byteOrderMark(encoding));
+    QString last;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString line = lineAt(i);
+        bool representable = true;
+        const QByteArray bytes = codec::encode(line, encoding, &representable);
+        if (!representable) {
+            format.encoding = TextEncoding::Utf8;
+            return false;
+        }
+        const bool followed = i + 1 < count || format.finalBreak;
+        if (followed && format.lineBreak == LineBreak::Lf && line.endsWith(QLatin1Char('\r'))) {
+            format.lineBreak = LineBreak::CrLf;
+            return false;
+        }
+        put(bytes);
+        if (followed)
+            put(lineEnd);
+        if (i + 1 == count)
+            last = line;
+    }
+    if (count > 0 && !format.finalBreak
+        && (last.isEmpty() || (format.lineBreak == LineBreak::CrLf && count == 1 && last.contains(QLatin1Char('\n'))))) {
+        format.finalBreak = true;
+        put(lineEnd);
+    }
+    if (unmarked && !codec::readsBackAs(start, shape, encoding)) {
+        format.encoding = TextEncoding::Utf8;
+        return false;
+    }
+    return true;
+}
+
+// Each change only goes one way (to UTF-8, to CR LF), so this ends after at
+// most three passes; a change is rare and found early in most files.
+void composeInto(qsizetype count, const LineAt& lineAt, TextFormat& format, ByteSink& out)
+{
+    while (!composePass(count, lineAt, format, out))
+        out.restart();
+}
+
+LineAt linesOf(const QStringList& lines)
+{
+    return [&lines](qsizetype i) { return lines[i]; };
 }
 
 } // namespace
 
-void settleLineEnds(const QStringList& lines, TextFormat& format)
-{
-    if (lines.isEmpty())
-        return;
-    if (format.lineBreak == LineBreak::Lf) {
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (lines[i].endsWith(QLatin1Char('\r')) && (i + 1 < lines.size() || format.finalBreak)) {
-                format.lineBreak = LineBreak::CrLf;
-                break;
-            }
-        }
-    }
-    if (!format.finalBreak
-        && (lines.last().isEmpty()
-            || (format.lineBreak == LineBreak::CrLf && lines.size() == 1 && lines[0].contains(QLatin1Char('\n')))))
-        format.finalBreak = true;
-}
-
 QByteArray composeText(const QStringList& lines, TextFormat& format)
 {
-    if (format.encoding == TextEncoding::Ansi) {
-        for (const QString& line : lines) {
-            if (!codec::representableInAnsi(line)) {
-                format.encoding = TextEncoding::Utf8;
-                break;
-            }
-        }
-    }
-    settleLineEnds(lines, format);
-    QByteArray out = composeIn(lines, format);
-    if (!codec::readsBackAs(out, format.encoding)) {
-        format.encoding = TextEncoding::Utf8;
-        out = composeIn(lines, format);
-    }
-    return out;
+    ArraySink out;
+    composeInto(lines.size(), linesOf(lines), format, out);
+    return out.bytes;
 }
 
 TextFileData readTextFile(const QString& path)
@@ -107,9 +187,15 @@ TextFileData readTextFile(const QString& path)
 
 void writeTextFile(const QString& path, const QStringList& lines, TextFormat& format)
 {
+    writeTextFile(path, lines.size(), linesOf(lines), format);
+}
+
+void writeTextFile(const QString& path, qsizetype count, const LineAt& lineAt, TextFormat& format)
+{
     TextFormat wanted = format;
-    const QByteArray bytes = composeText(lines, wanted);
-    writeFileAtomically(path, bytes);
+    FileSink out(path);
+    composeInto(count, lineAt, wanted, out);
+    out.commit();
     format = wanted;
 }
 

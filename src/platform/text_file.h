@@ -15,10 +15,14 @@
 // a line holds a character Windows-1252 has no byte for; a file without a
 // mark gets a UTF-8 mark when its bytes would be taken for another encoding
 // (Windows-1252 bytes that are valid UTF-8, such as "Ã¼" alone; a start
-// that looks like a mark); see settleLineEnds for the line ends.
+// that looks like a mark). Line ends: an LF file in which a line before a
+// line end ends with CR turns CR LF; an empty last line, or the only line of
+// a CR LF file holding an LF, gets a final line end.
 #include "platform/text_codec.h"
 
 #include <QStringList>
+
+#include <functional>
 
 namespace platform {
 
@@ -41,20 +45,23 @@ struct TextFileData {
 // Splits text into lines by the rule above (CR LF, or LF where the text has
 // no CR LF); fills the line-end style and final line end when asked.
 QStringList splitLines(QStringView text, TextFormat* format = nullptr);
-// The line ends under which `lines` read back as they are: an LF file in
-// which a line before a line end ends with CR turns CR LF; an empty last
-// line, or the only line of a CR LF file holding an LF, gets a final line end.
-void settleLineEnds(const QStringList& lines, TextFormat& format);
 // Splits file bytes (mark included) into lines.
 TextFileData parseText(QByteArrayView fileBytes);
 // The bytes of a whole file. The format's encoding switches from Ansi to Utf8
 // by the rule above.
 QByteArray composeText(const QStringList& lines, TextFormat& format);
 
+// Line i of a list of `count` lines, made when asked for, so that a long list
+// is written without all its lines or the file's bytes in memory at once. May
+// be asked for the same line more than once.
+using LineAt = std::function<QString(qsizetype i)>;
+
 // Throws FileError.
 TextFileData readTextFile(const QString& path);
 // Atomic. The format is updated to what was actually written.
 void writeTextFile(const QString& path, const QStringList& lines, TextFormat& format);
+// The same bytes, written line by line.
+void writeTextFile(const QString& path, qsizetype count, const LineAt& lineAt, TextFormat& format);
 // A new file: Windows-1252, CR LF, unless a character needs UTF-8.
 void writeTextFile(const QString& path, const QStringList& lines);
 // Replaces a file's lines in the encoding and line-end style of the file

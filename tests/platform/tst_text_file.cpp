@@ -60,6 +60,9 @@ void TextFileTest::parse_data()
     QTest::newRow("utf8 bytes next to a cp1252 byte")
         << QByteArray("\xC3\xBC\r\n\xFC") << QStringList{QString::fromUtf8("Ã¼"), QString::fromUtf8("ü")}
         << ansi << false;
+    QTest::newRow("utf8 cut off before a line end")
+        << QByteArray("\xEF\xBB\xBF" "a\xE2\x82\r\n\xC3\nb") << QStringList{QString::fromUtf8("a\uFFFD\uFFFD"), QString::fromUtf8("\uFFFD\nb")}
+        << int(TextEncoding::Utf8) << false;
     QTest::newRow("utf8 cut off at the end")
         << QByteArray("\xC3\xBC\xE2\x82") << QStringList{QString::fromUtf8("Ã¼â‚")} << ansi << false;
     QTest::newRow("utf16le mark") << QByteArray("\xFF\xFE" "a\0\r\0\n\0b\0", 10)
@@ -76,6 +79,13 @@ void TextFileTest::parse()
     QFETCH(bool, lf);
     const TextFileData data = parseText(bytes);
     QCOMPARE(data.lines, lines);
+    // Lines decoded one by one are what the file's whole text splits into.
+    qsizetype mark = 0;
+    const TextEncoding detected = codec::detectText(bytes, &mark);
+    TextFormat wholeFormat;
+    QCOMPARE(splitLines(codec::decode(QByteArrayView(bytes).sliced(mark), detected), &wholeFormat), data.lines);
+    if (!lines.isEmpty())
+        QCOMPARE(data.format.finalBreak, wholeFormat.finalBreak);
     QCOMPARE(int(data.format.encoding), encoding);
     QCOMPARE(data.format.lineBreak == LineBreak::Lf, lf);
 }
@@ -207,6 +217,16 @@ void TextFileTest::linesThatWouldReadBackDifferently_data()
     QTest::newRow("empty last line") << QStringList{"a", ""} << ansi << false << false << QByteArray("a\r\n\r\n");
     QTest::newRow("only line holds an LF") << QStringList{"a\nb"} << ansi << false << false
                                            << QByteArray("a\nb\r\n");
+    QTest::newRow("LF file, CR at the end of the last line stays LF") << QStringList{"a", "b\r"} << ansi << true
+                                                                      << false << QByteArray("a\nb\r");
+    QTest::newRow("cp1252 file, the last line needs UTF-8")
+        << QStringList{QString::fromUtf8("Müller"), QString::fromUtf8("Łódź")} << ansi << true << true
+        << QByteArray("\xEF\xBB\xBFM\xC3\xBCller\n\xC5\x81\xC3\xB3" "d\xC5\xBA\n");
+    QTest::newRow("UTF-8 with mark, lone CR and LF") << QStringList{"a\rb", QString::fromUtf8("ü\n")}
+                                                     << int(TextEncoding::Utf8) << false << false
+                                                     << QByteArray("\xEF\xBB\xBF" "a\rb\r\n\xC3\xBC\n");
+    QTest::newRow("UTF-16 LE") << QStringList{"a", QString::fromUtf8("ü")} << int(TextEncoding::Utf16LE) << false
+                               << true << QByteArray("\xFF\xFE" "a\0\r\0\n\0\xFC\0\r\0\n\0", 14);
 }
 
 void TextFileTest::linesThatWouldReadBackDifferently()
@@ -220,9 +240,17 @@ void TextFileTest::linesThatWouldReadBackDifferently()
     format.encoding = TextEncoding(encoding);
     format.lineBreak = lf ? LineBreak::Lf : LineBreak::CrLf;
     format.finalBreak = finalBreak;
+    const TextFormat given = format;
     const QByteArray written = composeText(lines, format);
     QCOMPARE(written, bytes);
     QCOMPARE(parseText(written).lines, lines);
+
+    // Written line by line to a file: the same bytes and the same format.
+    TextFormat streamed = given;
+    const QString file = path("streamed.txt");
+    writeTextFile(file, lines.size(), [&](qsizetype i) { return lines[i]; }, streamed);
+    QCOMPARE(testing::readBytes(file), bytes);
+    QCOMPARE(streamed, format);
 }
 
 void TextFileTest::newFileIsAnsiWithCrLf()

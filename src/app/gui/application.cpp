@@ -14,6 +14,7 @@
 #include "platform/app_folders.h"
 #include "platform/gui/qt_desktop.h"
 #include "platform/gui/qt_dialogs.h"
+#include "recipients/gui/form_grid.h"
 #include "settings/gui/form_config.h"
 
 #include <QApplication>
@@ -116,6 +117,9 @@ int runApplication(int argc, char** argv, const std::function<void(const Windows
     formKunde.FormListe = &formListe;
     listing::TFormDruck formDruck(&formKunde);
     formKunde.FormDruck = &formDruck;
+    // The recipient list editor with its deletion and import dialogs.
+    recipients::TFormGrid formGrid(&formNewMail);
+    formNewMail.FormGrid = &formGrid;
     // While a mailing runs (a scheduled one too, with the mail window closed)
     // neither the mail window nor the list builder may be opened.
     QObject::connect(&formNewMail, &mailing::TFormNewMail::RunActiveChanged, &formKunde,

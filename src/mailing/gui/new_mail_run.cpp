@@ -117,7 +117,7 @@ void TFormNewMail::setRunActive(bool active)
     // What would start another command on the dispatcher, change its fields
     // or open a dialog that holds the run up, waits until the run has ended.
     for (QWidget* w : std::initializer_list<QWidget*>{
-             ToolButton2, ToolButton3, ToolButton8, ToolButton11, ToolButton12, ToolButton14,
+             ToolButton1, ToolButton2, ToolButton3, ToolButton8, ToolButton11, ToolButton12, ToolButton14,
              ToolButton19, CheckBox1, DateTimePicker1, DateTimePicker2, SelHtml})
         w->setEnabled(!active);
     for (QLineEdit* e : {EditHost, EditPort, EditUser, MaskEdit, EditMail, EditSubject, EditPatch})

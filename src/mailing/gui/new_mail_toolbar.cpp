@@ -70,8 +70,6 @@ void TFormNewMail::buildToolBar()
     ToolButton7->hide();
     ToolButton15->hide();
     ToolButton13->hide();
-    // The recipient list editor is not there yet.
-    ToolButton1->setEnabled(false);
 
     PopupMenuLanguage = new QMenu(this);
     PopupMenuLanguage->setObjectName(QStringLiteral("PopupMenuLanguage"));

@@ -111,6 +111,7 @@ void TFormNewMail::connectHandlers()
     auto click = [this](QToolButton* button, void (TFormNewMail::*handler)()) {
         connect(button, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
     };
+    click(ToolButton1, &TFormNewMail::ToolButton1Click);
     click(ToolButton2, &TFormNewMail::ToolButton2Click);
     click(ToolButton3, &TFormNewMail::ToolButton3Click);
     click(ToolButton4, &TFormNewMail::ToolButton4Click);

@@ -46,6 +46,10 @@ namespace platform {
 class OnlineCheck;
 }
 
+namespace recipients {
+class TFormGrid;
+}
+
 namespace mailing {
 
 class StatusPanel;
@@ -132,6 +136,13 @@ public:
     void ToolButton13Click(); // online update
     void ToolButton18Click(); // quit
     void ToolButton2Click();  // save the settings
+
+    // ---- Recipient list editor (new_mail_recipients.cpp) -------------------
+    // Opens the editor on ListFile (or the default list); its list becomes
+    // the list of the next run. The program hands its editor over at
+    // start-up; without one the window makes its own at the first use.
+    void ToolButton1Click();
+    recipients::TFormGrid* FormGrid = nullptr;
 
     // ---- Runs and the test mail (new_mail_run.cpp) ------------------------
     void ToolButton3Click();  // start a run

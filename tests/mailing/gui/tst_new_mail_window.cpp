@@ -160,8 +160,7 @@ void TestNewMailWindow::toolbarOrderAndHints()
     for (QToolButton* b : m_form->ToolBar1->findChildren<QToolButton*>())
         shown << b->toolTip();
     QCOMPARE(shown, hints);
-    // The recipient list editor is not there yet.
-    QVERIFY(!m_form->ToolButton1->isEnabled());
+    QVERIFY(m_form->ToolButton1->isEnabled()); // the recipient list editor
     QCOMPARE(m_form->windowTitle(), QStringLiteral("ZodIzuz Pro"));
 }
 

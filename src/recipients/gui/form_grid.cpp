@@ -1,0 +1,323 @@
+#include "recipients/gui/form_grid.h"
+
+#include "app/gui/status_panels.h"
+#include "app/trimmed.h"
+#include "platform/atomic_file.h"
+#include "platform/dialogs.h"
+#include "platform/gui/theme_icons.h"
+#include "platform/help.h"
+#include "recipients/gui/form_import.h"
+#include "recipients/gui/form_loeschen.h"
+#include "recipients/gui/recipient_table_model.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace recipients {
+
+namespace {
+
+// The cell editor hands every keystroke to the table at once, as the cell's
+// text changes while the operator types.
+class TypingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            connect(line, &QLineEdit::textEdited, this, [this, line] {
+                emit const_cast<TypingDelegate*>(this)->commitData(line);
+            });
+        return editor;
+    }
+    // The cell follows the editor, not the other way round: the caret stays
+    // where the operator types.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line && line->text() == index.data(Qt::EditRole).toString())
+            return;
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+};
+
+constexpr int kRowHeight = 24;
+constexpr int kNumberColumnWidth = 30;
+
+} // namespace
+
+TFormGrid::TFormGrid(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormGrid"));
+    setSizeGripEnabled(true);
+    Model = new RecipientTableModel(Table, Sort, this);
+    FormLoeschen = new TFormLoeschen(this);
+    FormImport = new TFormImport(this);
+    m_openFilter = QString::fromUtf16(kListFilter);
+
+    buildToolBar();
+    buildTable();
+    // Panel 0 a little wider than 80 px, so that a six-digit count fits.
+    StatusBar1 = new app::StatusPanels({100, 400}, this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ToolBar1);
+    layout->addWidget(StringGrid1, 1);
+    layout->addWidget(StatusBar1);
+
+    const std::pair<QToolButton*, void (TFormGrid::*)()> handlers[] = {
+        {ToolButton1, &TFormGrid::ToolButton1Click},   {ToolButton3, &TFormGrid::ToolButton3Click},
+        {ToolButton9, &TFormGrid::ToolButton9Click},   {ToolButton5, &TFormGrid::ToolButton5Click},
+        {ToolButton10, &TFormGrid::ToolButton10Click}, {ToolButton4, &TFormGrid::ToolButton4Click},
+        {ToolButton7, &TFormGrid::ToolButton7Click},   {ToolButton8, &TFormGrid::ToolButton8Click},
+        {ToolButton11, &TFormGrid::ToolButton11Click}, {ToolButton12, &TFormGrid::ToolButton12Click},
+        {ToolButton16, &TFormGrid::ToolButton16Click}, {ToolButton2, &TFormGrid::ToolButton2Click},
+        {ToolButton17, &TFormGrid::ToolButton17Click}, {ToolButton14, &TFormGrid::ToolButton14Click},
+        {ToolButton15, &TFormGrid::ToolButton15Click}};
+    for (const auto& [button, handler] : handlers)
+        connect(button, &QToolButton::clicked, this, handler);
+    connect(Model, &RecipientTableModel::cellEdited, this, &TFormGrid::StringGrid1SetEditText);
+
+    resize(780, 528);
+    platform::onWindowKeys(this, {Qt::Key_F1}, [this](int key) { FormKeyDown(key); });
+    StatusBar1->setPanelText(0, QString::fromUtf16(kLoadedLinesLabel).trimmed());
+    ApplyLanguage();
+}
+
+TFormGrid::~TFormGrid() = default;
+
+void TFormGrid::buildToolBar()
+{
+    platform::ensureIconTheme();
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setIconSize(QSize(24, 24));
+    auto add = [&](QToolButton*& button, const char* name, std::initializer_list<const char*> icons,
+                   QStyle::StandardPixmap fallback) {
+        button = platform::toolButton(ToolBar1, name, platform::themeIcon(icons, fallback));
+        ToolBar1->addWidget(button);
+    };
+    add(ToolButton1, "ToolButton1", {"document-new"}, QStyle::SP_FileIcon);
+    add(ToolButton3, "ToolButton3", {"document-open"}, QStyle::SP_DialogOpenButton);
+    add(ToolButton9, "ToolButton9", {"document-save"}, QStyle::SP_DialogSaveButton);
+    add(ToolButton5, "ToolButton5", {"list-add"}, QStyle::SP_ArrowDown);
+    add(ToolButton10, "ToolButton10", {"list-remove"}, QStyle::SP_ArrowUp);
+    add(ToolButton4, "ToolButton4", {"document-save-as"}, QStyle::SP_DialogSaveButton);
+    ToolBar1->addSeparator();
+    add(ToolButton7, "ToolButton7", {"edit-copy"}, QStyle::SP_FileLinkIcon);
+    add(ToolButton8, "ToolButton8", {"edit-paste"}, QStyle::SP_DialogApplyButton);
+    add(ToolButton11, "ToolButton11", {"edit-clear-all", "edit-clear"}, QStyle::SP_TrashIcon);
+    add(ToolButton12, "ToolButton12", {"insert-link", "document-open"}, QStyle::SP_DirOpenIcon);
+    add(ToolButton16, "ToolButton16", {"edit-copy", "go-down"}, QStyle::SP_ArrowDown);
+    add(ToolButton2, "ToolButton2", {"document-open-recent", "document-preview", "text-x-generic"},
+        QStyle::SP_FileDialogContentsView);
+    ToolBar1->addSeparator();
+    add(ToolButton17, "ToolButton17", {"go-next", "document-import"}, QStyle::SP_ArrowRight);
+    add(ToolButton14, "ToolButton14", {"help-browser", "help-contents"}, QStyle::SP_DialogHelpButton);
+    ToolBar1->addSeparator();
+    add(ToolButton15, "ToolButton15", {"window-close", "application-exit"}, QStyle::SP_DialogCloseButton);
+}
+
+void TFormGrid::buildTable()
+{
+    StringGrid1 = new QTableView(this);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setModel(Model);
+    StringGrid1->setItemDelegate(new TypingDelegate(StringGrid1));
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(8);
+    StringGrid1->setFont(font);
+    StringGrid1->setShowGrid(true);
+    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+    StringGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    StringGrid1->setTabKeyNavigation(true);
+    StringGrid1->setWordWrap(false);
+    StringGrid1->verticalHeader()->hide();
+    // Uniform rows keep 100 000 rows cheap to lay out and paint.
+    StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    QHeaderView* header = StringGrid1->horizontalHeader();
+    header->setSectionsClickable(false); // presses go to StringGrid1MouseDown
+    header->setSectionsMovable(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    // The fixed cells' colour; a style sheet would also take the captions' alignment.
+    QPalette fixed = header->palette();
+    fixed.setColor(QPalette::Button, QColor(233, 236, 232));
+    fixed.setColor(QPalette::Window, QColor(233, 236, 232));
+    header->setPalette(fixed);
+    header->viewport()->installEventFilter(this);
+    StringGrid1->viewport()->installEventFilter(this);
+}
+
+void TFormGrid::showEvent(QShowEvent* event)
+{
+    if (!event->spontaneous())
+        FormShow();
+    QDialog::showEvent(event);
+}
+
+void TFormGrid::FormShow()
+{
+    m_closing = false;
+    Changed = false;
+    ClearGrid();
+    ResetSortState();
+    if (app::IsBlank(FItems))
+        FItems = DataPath + QString::fromUtf16(kDefaultListName);
+    if (!platform::fileExists(FItems)) {
+        platform::FileDialogRequest request;
+        request.folder = DataPath;
+        request.fileName = QString::fromUtf16(kOpenListName);
+        request.filter = m_openFilter;
+        if (const std::optional<QString> chosen = platform::dialogs().openFile(request))
+            FItems = *chosen;
+    }
+    LoadList();
+    FormResize();
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+    showFileName();
+    SetCurrentCell(1, 1);
+    ApplyLanguage();
+}
+
+void TFormGrid::ApplyLanguage()
+{
+    Texts = gridTexts(Language);
+    setWindowTitle(Texts.caption);
+    Model->setHeaders(Texts.headers);
+    const std::pair<QToolButton*, const QString*> hints[] = {
+        {ToolButton1, &Texts.hintNew},         {ToolButton3, &Texts.hintLoad},
+        {ToolButton9, &Texts.hintSave},        {ToolButton5, &Texts.hintInsertRow},
+        {ToolButton10, &Texts.hintRemoveRow},  {ToolButton4, &Texts.hintSaveAs},
+        {ToolButton7, &Texts.hintCopy},        {ToolButton8, &Texts.hintPaste},
+        {ToolButton11, &Texts.hintClear},      {ToolButton12, &Texts.hintInsertFile},
+        {ToolButton16, &Texts.hintDuplicate},  {ToolButton2, &Texts.hintViewFile},
+        {ToolButton17, &Texts.hintImport},     {ToolButton14, &Texts.hintHelp},
+        {ToolButton15, &Texts.hintQuit}};
+    for (const auto& [button, hint] : hints)
+        button->setToolTip(*hint);
+}
+
+void TFormGrid::FormKeyDown(int key)
+{
+    if (key == Qt::Key_F1)
+        ToolButton14Click();
+}
+
+void TFormGrid::ToolButton14Click()
+{
+    platform::help().showHelp(platform::helpcontext::RecipientList, Language);
+}
+
+void TFormGrid::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    FormResize();
+}
+
+void TFormGrid::FormResize()
+{
+    const int width = (StringGrid1->width() - 55) / 7;
+    StringGrid1->horizontalHeader()->setDefaultSectionSize(std::max(width, 20));
+    for (int c = 1; c < kColumnCount; ++c)
+        StringGrid1->setColumnWidth(c, std::max(width, 20));
+    StringGrid1->setColumnWidth(0, numberColumnWidth());
+}
+
+int TFormGrid::numberColumnWidth() const
+{
+    // 30 px, or what the longest row number needs (a list of 100 000 rows).
+    const QString widest = QString::number(Table.rowCount() - 1);
+    return std::max(kNumberColumnWidth, StringGrid1->fontMetrics().horizontalAdvance(widest) + 10);
+}
+
+void TFormGrid::done(int result)
+{
+    FormCloseQuery();
+    QDialog::done(result);
+}
+
+void TFormGrid::ToolButton15Click()
+{
+    close();
+}
+
+bool TFormGrid::FormCloseQuery()
+{
+    if (m_closing)
+        return true;
+    m_closing = true;
+    // A cell still being typed into belongs to the table before it is saved.
+    StringGrid1->setCurrentIndex(StringGrid1->currentIndex());
+    if (Changed
+        && platform::dialogs().askToSave(QString(), Texts.saveChanges, platform::MsgButtons::YesNo)
+               == platform::MsgResult::Yes)
+        Save();
+    return true;
+}
+
+bool TFormGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const bool left = press->button() == Qt::LeftButton;
+        if (watched == StringGrid1->horizontalHeader()->viewport()) {
+            const int column = StringGrid1->horizontalHeader()->logicalIndexAt(press->position().toPoint());
+            if (column >= 0)
+                StringGrid1MouseDown(column, true, left);
+        } else if (watched == StringGrid1->viewport()) {
+            StringGrid1MouseDown(StringGrid1->columnAt(int(press->position().x())), false, left);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+int TFormGrid::CurrentRow() const
+{
+    const QModelIndex index = StringGrid1->currentIndex();
+    return index.isValid() ? index.row() + 1 : 1;
+}
+
+int TFormGrid::CurrentCol() const
+{
+    const QModelIndex index = StringGrid1->currentIndex();
+    return index.isValid() ? index.column() : 1;
+}
+
+void TFormGrid::SetCurrentCell(int col, int row)
+{
+    row = std::clamp(row, 1, Table.rowCount() - 1);
+    StringGrid1->setCurrentIndex(Model->index(row - 1, col));
+}
+
+void TFormGrid::setChanged()
+{
+    Changed = true;
+}
+
+void TFormGrid::showFileName()
+{
+    StatusBar1->setPanelText(1, FItems);
+}
+
+} // namespace recipients

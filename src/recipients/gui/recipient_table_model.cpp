@@ -1,0 +1,132 @@
+#include "recipients/gui/recipient_table_model.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace recipients {
+
+QIcon sortArrow(bool up)
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(60, 60, 60));
+    QPainterPath path;
+    if (up) {
+        path.moveTo(8, 4);
+        path.lineTo(13, 11);
+        path.lineTo(3, 11);
+    } else {
+        path.moveTo(3, 5);
+        path.lineTo(13, 5);
+        path.lineTo(8, 12);
+    }
+    path.closeSubpath();
+    p.drawPath(path);
+    return QIcon(picture);
+}
+
+RecipientTableModel::RecipientTableModel(RecipientTable& table, const SortState& sort, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_table(table)
+    , m_sort(sort)
+    , m_rows(table.rowCount() - 1)
+    , m_down(sortArrow(false))
+    , m_up(sortArrow(true))
+{
+}
+
+void RecipientTableModel::sync()
+{
+    const int rows = m_table.rowCount() - 1;
+    if (rows > m_rows) {
+        beginInsertRows({}, m_rows, rows - 1);
+        m_rows = rows;
+        endInsertRows();
+    } else if (rows < m_rows) {
+        beginRemoveRows({}, rows, m_rows - 1);
+        m_rows = rows;
+        endRemoveRows();
+    }
+    emit dataChanged(index(0, 0), index(rows - 1, kColumnCount - 1), {Qt::DisplayRole, Qt::EditRole});
+}
+
+int RecipientTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int RecipientTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kColumnCount;
+}
+
+QVariant RecipientTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_table.rowCount() - 1)
+        return {};
+    const int col = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return m_table.cell(col, index.row() + 1);
+    case Qt::TextAlignmentRole:
+        return int(col == 0 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+        return col == 0 ? QVariant(QColor(233, 236, 232)) : QVariant(QColor(Qt::white));
+    default:
+        return {};
+    }
+}
+
+bool RecipientTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || index.column() == 0 || role != Qt::EditRole || index.row() >= m_table.rowCount() - 1)
+        return false;
+    const QString text = value.toString();
+    if (text == m_table.cellView(index.column(), index.row() + 1))
+        return true;
+    m_table.setCell(index.column(), index.row() + 1, text);
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    emit cellEdited();
+    return true;
+}
+
+Qt::ItemFlags RecipientTableModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    if (index.column() == 0)
+        return Qt::ItemIsEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+QVariant RecipientTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= kColumnCount)
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_headers[size_t(section)];
+    if (role == Qt::DecorationRole && m_sort.arrowOn(section))
+        return m_sort.reversed ? m_up : m_down;
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+void RecipientTableModel::setHeaders(const std::array<QString, kColumnCount>& headers)
+{
+    m_headers = headers;
+    headerChanged();
+}
+
+void RecipientTableModel::headerChanged()
+{
+    emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
+}
+
+} // namespace recipients
