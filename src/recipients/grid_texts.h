@@ -16,23 +16,24 @@ struct GridTexts {
     QString hintNew, hintLoad, hintSave, hintInsertRow, hintRemoveRow, hintSaveAs, hintCopy,
         hintPaste, hintClear, hintInsertFile, hintDuplicate, hintViewFile, hintImport, hintHelp,
         hintQuit;
-    QString noAddressToSave; // M1
-    QString rowLimit;        // M2
-    QString deleteList;      // M3
-    QString linesLabel;      // M4, followed by the count of filled rows
-    QString saveChanges;     // M5
+    // Messages.
+    QString noAddressToSave;
+    QString rowLimit;
+    QString deleteList;
+    QString linesLabel; // followed by the count of filled rows
+    QString saveChanges;
 };
 
 struct LoeschenTexts {
     QString caption, currentRow, fromRow, toRow, cancel;
-    QString invalidFrom, invalidTo, badRange; // M1, M2, M3
+    QString invalidFrom, invalidTo, badRange; // the range messages
 };
 
 struct ImportTexts {
     QString caption;
     QString hintNew, hintLoad, hintSave, hintCopy, hintImport, hintHelp, hintQuit;
     QString separator, semicolon, comma;
-    QString noSeparator; // M1
+    QString noSeparator; // import without a chosen separator
 };
 
 GridTexts gridTexts(int language);

@@ -16,8 +16,8 @@ struct ConfigTexts {
     QString showFolder;         // the folder viewer's caption
 
     // Messages.
-    QString restored;          // M1
-    QString restoreFailed;     // M2
+    QString restored;
+    QString restoreFailed;
     QString noBackupPath, noDataPath;
     QString backupFolderMissing; // followed by the folder
     QString backupIncomplete;    // followed by the names, one per line

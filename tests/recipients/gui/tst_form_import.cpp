@@ -1,5 +1,5 @@
 // The CSV import window: loading with separator detection, the import into
-// the editor's table, the separator kept between showings, M1, odd files.
+// the editor's table, the separator kept between showings, the missing-separator message, odd files.
 #include "app/gui/status_panels.h"
 #include "gui/gui_test_main.h"
 #include "recipients/gui/form_import.h"
