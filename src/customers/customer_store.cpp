@@ -18,6 +18,7 @@ CustomerStore::CustomerStore() = default;
 void CustomerStore::clear()
 {
     m_base.clear();
+    m_baseBreak = platform::LineBreak::CrLf;
     m_extra.clear();
     m_lines.clear();
     m_format = platform::TextFormat{};
@@ -55,6 +56,7 @@ void CustomerStore::index()
     const bool crlf = ::memmem(data, size_t(size), "\r\n", 2) != nullptr;
     const bool lf = !crlf && std::memchr(data, '\n', size_t(size)) != nullptr;
     m_format.lineBreak = lf ? platform::LineBreak::Lf : platform::LineBreak::CrLf;
+    m_baseBreak = m_format.lineBreak;
 
     qint64 start = 0;
     qint64 pos = 0;
@@ -151,6 +153,7 @@ void CustomerStore::convertToUtf8()
     m_base = platform::BigBuffer::copyOf(rebuilt);
     m_extra.clear();
     m_lines = std::move(spans);
+    m_baseBreak = m_format.lineBreak;
     m_format.encoding = TextEncoding::Utf8;
 }
 
@@ -179,7 +182,7 @@ bool CustomerStore::remove(qsizetype index)
 
 qsizetype CustomerStore::endOfRun(qsizetype i) const
 {
-    const qint64 breakLength = m_format.lineBreak == platform::LineBreak::CrLf ? 2 : 1;
+    const qint64 breakLength = m_baseBreak == platform::LineBreak::CrLf ? 2 : 1;
     const qsizetype n = lineCount();
     while (i + 1 < n) {
         const Span& a = m_lines[size_t(i)];
@@ -304,11 +307,14 @@ void CustomerStore::save(const QString& path)
 {
     settleFormat();
     StoredLineWriter out(path, m_format);
+    // Runs carry the line ends they were read with: only usable while the
+    // file keeps them.
+    const bool runsFit = m_baseBreak == m_format.lineBreak;
     const qsizetype n = lineCount();
     qsizetype i = 0;
     while (i < n) {
         const Span& first = m_lines[size_t(i)];
-        if (first.inExtra) {
+        if (first.inExtra || !runsFit) {
             out.write(bytesOf(first));
         } else {
             // Untouched neighbours go out in one piece, line ends included.

@@ -92,6 +92,8 @@ private:
     bool storageIsUtf8() const { return m_format.encoding != platform::TextEncoding::Ansi; }
 
     platform::BigBuffer m_base;
+    // The line end between m_base's lines; the format's may change before a save.
+    platform::LineBreak m_baseBreak = platform::LineBreak::CrLf;
     QByteArray m_extra;
     std::vector<Span, platform::BigAllocator<Span>> m_lines;
     platform::TextFormat m_format;
