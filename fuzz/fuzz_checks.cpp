@@ -166,7 +166,12 @@ void checkCustomerFile(QByteArrayView in)
     // The search finds the first line holding a piece of a line.
     if (!lines.isEmpty() && codec::utf8Shape(in) != Utf8Shape::Invalid) {
         const QString& sample = lines[lines.size() / 2];
-        const QString needle = sample.mid(sample.size() / 3, 1 + sample.size() / 4);
+        QString needle = sample.mid(sample.size() / 3, 1 + sample.size() / 4);
+        // What a user types holds whole characters, never half a surrogate pair.
+        if (!needle.isEmpty() && needle.front().isLowSurrogate())
+            needle.remove(0, 1);
+        if (!needle.isEmpty() && needle.back().isHighSurrogate())
+            needle.chop(1);
         if (!needle.isEmpty()) {
             qsizetype expected = -1;
             for (qsizetype i = 0; i < lines.size() && expected < 0; ++i)
