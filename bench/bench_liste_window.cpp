@@ -23,10 +23,7 @@ namespace {
 
 QTextStream out(stdout);
 
-double ms(const QElapsedTimer& t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
+using bench::ms;
 
 } // namespace
 

@@ -28,10 +28,7 @@ namespace {
 
 QTextStream out(stdout);
 
-double ms(const QElapsedTimer& t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
+using bench::ms;
 
 const char* const kNames[] = {"Müller", "Schäfer", "Özdemir", "Weiß", "Bauer", "zimmermann", "Übel",
                               "Krüger", "adam", "Straße", "Böhm", "Hoffmann", "Jäger", "Löw"};

@@ -16,6 +16,12 @@
 
 namespace bench {
 
+// Milliseconds since the timer started.
+inline double ms(const QElapsedTimer& t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
+
 inline double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
