@@ -4,8 +4,8 @@
 //   one next / previous step: the record in its 15 fields and its product list
 //   a search that finds nothing (FindRecord) vs grep -c of the same text
 // Usage: bench_kunde_window [records=500000]
-#include "app/gui/kunde.h"
 #include "bench_support.h"
+#include "customers/gui/kunde.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,7 +29,7 @@ int main(int argc, char** argv)
     }
     const QString file = data + QStringLiteral("/clients.csv");
 
-    app::TFormKunde window;
+    customers::TFormKunde window;
     window.show();
     QElapsedTimer t;
     t.start();

@@ -6,8 +6,8 @@
 //   peak memory with the main window and the list open  vs  3 x file size + 60 MB
 //   the builder, criteria 0, 1 and 3 (criterion 0 vs cut -d ';' -f 4,5,7)
 // Usage: bench_liste_window [records=500000]
-#include "app/gui/kunde.h"
 #include "bench_support.h"
+#include "customers/gui/kunde.h"
 #include "listing/customer_list_sort.h"
 #include "listing/gui/liste_window.h"
 #include "mailing/mailing_list_builder.h"
@@ -51,7 +51,7 @@ int main(int argc, char** argv)
                .arg(records).arg(fileMb, 0, 'f', 1).arg(productFiles)
                .arg(QString::fromLocal8Bit(qgetenv("LC_ALL").isEmpty() ? qgetenv("LANG") : qgetenv("LC_ALL")));
 
-    app::TFormKunde main;
+    customers::TFormKunde main;
     main.show();
     main.FormShow();
     listing::TFormListe list(&main);

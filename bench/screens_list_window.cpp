@@ -3,8 +3,8 @@
 // the list with its search dialog open (the whole screen), the builder.
 // Run it on a display (under Xvfb: xvfb-run -a -s "-screen 0 1600x1000x24").
 // Usage: screens_list_window <folder for the PNGs> [records=500000]
-#include "app/gui/kunde.h"
 #include "bench_support.h"
+#include "customers/gui/kunde.h"
 #include "listing/gui/find_dialog.h"
 #include "listing/gui/liste_window.h"
 #include "mailing/gui/select_window.h"
@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     if (bench::generateProgramFolders(tmp, records).isEmpty())
         return 1;
 
-    app::TFormKunde main;
+    customers::TFormKunde main;
     main.show();
     main.FormShow();
     listing::TFormListe list(&main);

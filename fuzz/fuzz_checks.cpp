@@ -1,8 +1,8 @@
 #include "fuzz_checks.h"
 
 #include "app/main_settings.h"
-#include "app/record_fields.h"
-#include "app/trimmed.h"
+#include "common/record_fields.h"
+#include "common/trimmed.h"
 #include "customers/customer_record.h"
 #include "customers/customer_store.h"
 #include "customers/product_files.h"
@@ -202,28 +202,28 @@ void checkCustomerFile(QByteArrayView in)
 void checkRecordSplit(QByteArrayView in)
 {
     for (const QString& line : {QString::fromUtf8(in), codec::decode(in, TextEncoding::Ansi)}) {
-        const app::RecordSlots cells = app::SplitRecordLine(line);
+        const common::RecordSlots cells = common::SplitRecordLine(line);
         const customers::CustomerFields fields = customers::splitCustomerLine(line);
-        for (int k = 0; k < app::kRecordSlotCount; ++k) {
-            FUZZ_EXPECT(app::ExtractField(line, k) == app::Trimmed(cells[k]), "field and slot differ");
+        for (int k = 0; k < common::kRecordSlotCount; ++k) {
+            FUZZ_EXPECT(common::ExtractField(line, k) == common::Trimmed(cells[k]), "field and slot differ");
             FUZZ_EXPECT(fields[k] == cells[k], "customer split and record split differ");
         }
-        app::ExtractField(line, -1);
-        app::ExtractField(line, 100000);
+        common::ExtractField(line, -1);
+        common::ExtractField(line, 100000);
 
         // A joined line splits back into its trimmed values.
-        const QString joined = app::JoinRecordSlots(cells);
-        if (app::IsBlank(cells[2])) {
+        const QString joined = common::JoinRecordSlots(cells);
+        if (common::IsBlank(cells[2])) {
             FUZZ_EXPECT(joined.isEmpty(), "a row without address is joined");
         } else {
-            const app::RecordSlots back = app::SplitRecordLine(joined);
-            for (int k = 0; k < app::kRecordSlotCount; ++k)
-                FUZZ_EXPECT(back[k] == app::Trimmed(cells[k]), "joined cells split differently");
+            const common::RecordSlots back = common::SplitRecordLine(joined);
+            for (int k = 0; k < common::kRecordSlotCount; ++k)
+                FUZZ_EXPECT(back[k] == common::Trimmed(cells[k]), "joined cells split differently");
         }
         const customers::CustomerFields customerBack =
             customers::splitCustomerLine(customers::joinCustomerFields(fields));
         for (int k = 0; k < customers::kFieldCount; ++k)
-            FUZZ_EXPECT(customerBack[k] == app::Trimmed(fields[k]), "joined customer splits differently");
+            FUZZ_EXPECT(customerBack[k] == common::Trimmed(fields[k]), "joined customer splits differently");
 
         // A row the dispatcher writes back parses to the same columns.
         const mailing::RecipientRow row = mailing::ParseRecipientRow(line);
@@ -246,7 +246,7 @@ void checkRecipientList(QByteArrayView in)
     QList<mailing::RecipientRow> rows;
     for (qsizetype i = 0; i < list.lines.size(); ++i) {
         mailing::RecipientRow row = mailing::ParseRecipientRow(list.lines[i]);
-        if (!app::IsBlank(row.email)) {
+        if (!common::IsBlank(row.email)) {
             row.sent = i % 2 ? QStringLiteral("14.03.2024 10:15:32") : QStringLiteral(" Zdeněk: 550 refused");
             list.lines[i] = mailing::DispatchedRowLine(row);
         }

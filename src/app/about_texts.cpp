@@ -1,6 +1,6 @@
 #include "app/about_texts.h"
 
-#include "app/app_config.h"
+#include "common/app_config.h"
 
 namespace app {
 
@@ -13,9 +13,9 @@ AboutTexts aboutTexts(int language)
     x.rights = de ? QStringLiteral("© Die Entwickler von ZodIzuz Pro. Alle Rechte vorbehalten.")
                   : QStringLiteral("© The ZodIzuz Pro developers. All rights reserved.");
     const QString suffix = de ? QStringLiteral("De") : QStringLiteral("En");
-    x.webAddress = config::text(QStringLiteral("About/WebAddress") + suffix,
+    x.webAddress = common::config::text(QStringLiteral("About/WebAddress") + suffix,
                                 de ? QStringLiteral("www.zodizuz.de") : QStringLiteral("www.zodizuz.com"));
-    x.url = config::text(QStringLiteral("About/Url") + suffix,
+    x.url = common::config::text(QStringLiteral("About/Url") + suffix,
                          de ? QStringLiteral("https://www.zodizuz.de/") : QStringLiteral("https://www.zodizuz.com/"));
     return x;
 }

@@ -1,6 +1,6 @@
 #include "app/main_settings.h"
 
-#include "app/trimmed.h"
+#include "common/trimmed.h"
 #include "platform/errors.h"
 
 namespace app {
@@ -15,7 +15,7 @@ constexpr qsizetype kLinesIfNew = 13;
 
 QString lineTrimmed(const QStringList& lines, int number)
 {
-    return number <= lines.size() ? Trimmed(lines[number - 1]) : QString();
+    return number <= lines.size() ? common::Trimmed(lines[number - 1]) : QString();
 }
 
 std::optional<int> integerValue(const QString& text)

@@ -1,7 +1,7 @@
 #include "customers/customer_record.h"
 
-#include "app/record_fields.h"
-#include "app/trimmed.h"
+#include "common/record_fields.h"
+#include "common/trimmed.h"
 
 namespace customers {
 
@@ -14,7 +14,7 @@ QString headerLine()
 CustomerFields splitCustomerLine(QStringView line)
 {
     // The same cut as every ';' line of the program: 15 values at most.
-    return app::SplitRecordLine(line);
+    return common::SplitRecordLine(line);
 }
 
 QString joinCustomerFields(const CustomerFields& fields)
@@ -23,7 +23,7 @@ QString joinCustomerFields(const CustomerFields& fields)
     for (int k = 0; k < kFieldCount; ++k) {
         if (k)
             line += QLatin1Char(';');
-        line += app::Trimmed(fields[k]);
+        line += common::Trimmed(fields[k]);
     }
     return line;
 }

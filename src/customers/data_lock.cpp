@@ -1,6 +1,6 @@
 #include "customers/data_lock.h"
 
-#include "app/trimmed.h"
+#include "common/trimmed.h"
 #include "platform/atomic_file.h"
 #include "platform/date_format.h"
 #include "platform/text_file.h"
@@ -37,7 +37,7 @@ LockHolder readLock(const QString& path)
 {
     const QStringList lines = platform::readTextFile(path).lines;
     LockHolder holder;
-    holder.user = app::Trimmed(lines.value(0));
+    holder.user = common::Trimmed(lines.value(0));
     holder.time = lines.value(1);
     return holder;
 }

@@ -1,6 +1,6 @@
 #include "customers/number_suggestion.h"
 
-#include "app/trimmed.h"
+#include "common/trimmed.h"
 #include "customers/customer_record.h"
 #include "customers/customer_store.h"
 
@@ -10,7 +10,7 @@ namespace customers {
 
 QString SuggestCustomerNumber(const QString& lastNumber)
 {
-    const QString number = app::Trimmed(lastNumber);
+    const QString number = common::Trimmed(lastNumber);
     if (number.isEmpty() || number == QLatin1String("-"))
         return {};
 
@@ -41,7 +41,7 @@ QString SuggestCustomerNumber(const QString& lastNumber)
     const qint64 value = significant.toLongLong();
     if (value > std::numeric_limits<qint32>::max())
         return {};
-    return app::Trimmed(prefix + QString::number(value + 1));
+    return common::Trimmed(prefix + QString::number(value + 1));
 }
 
 QString SuggestCustomerNumber(const CustomerStore& store)

@@ -1,6 +1,6 @@
 #include "customers/product_files.h"
 
-#include "app/trimmed.h"
+#include "common/trimmed.h"
 #include "platform/atomic_file.h"
 #include "platform/errors.h"
 #include "platform/text_file.h"
@@ -22,7 +22,7 @@ bool isSafeProductNumber(const QString& trimmedNumber)
 
 std::optional<QString> productFilePath(const QString& dataFolder, const QString& number)
 {
-    const QString name = app::Trimmed(number);
+    const QString name = common::Trimmed(number);
     if (!isSafeProductNumber(name))
         return std::nullopt;
     return dataFolder + name + QLatin1String(kProductFileSuffix);
@@ -50,7 +50,7 @@ void writeProductFile(const QString& dataFolder, const QString& number, const QS
 {
     const auto path = productFilePath(dataFolder, number);
     if (!path)
-        throw platform::FileError::writeFailed(dataFolder + app::Trimmed(number) + QLatin1String(kProductFileSuffix),
+        throw platform::FileError::writeFailed(dataFolder + common::Trimmed(number) + QLatin1String(kProductFileSuffix),
                                                EINVAL);
     platform::replaceTextFile(*path, productListLines(listText));
 }

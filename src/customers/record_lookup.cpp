@@ -1,7 +1,7 @@
 #include "customers/record_lookup.h"
 
-#include "app/record_fields.h"
-#include "app/trimmed.h"
+#include "common/record_fields.h"
+#include "common/trimmed.h"
 
 #include <optional>
 
@@ -9,11 +9,11 @@ namespace customers {
 
 qsizetype findRecordByNumber(const CustomerStore& store, const QString& number, qsizetype preferred)
 {
-    const QString wanted = app::Trimmed(number);
+    const QString wanted = common::Trimmed(number);
     const std::optional<QByteArray> stored = store.toStored(wanted);
     if (!stored)
         return -1;
-    auto holds = [&](qsizetype line) { return app::ExtractFieldBytes(store.lineBytes(line), 0) == *stored; };
+    auto holds = [&](qsizetype line) { return common::ExtractFieldBytes(store.lineBytes(line), 0) == *stored; };
     if (preferred >= 1 && preferred < store.lineCount() && holds(preferred))
         return preferred;
     for (qsizetype line = 1; line < store.lineCount(); ++line) {

@@ -1,12 +1,12 @@
 #include "listing/address_blocks.h"
 
-#include "app/record_fields.h"
-#include "app/trimmed.h"
+#include "common/record_fields.h"
+#include "common/trimmed.h"
 
 namespace listing {
 
-using app::ExtractField;
-using app::Trimmed;
+using common::ExtractField;
+using common::Trimmed;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "listing/customer_file_list_source.h"
 
-#include "app/record_fields.h"
+#include "common/record_fields.h"
 #include "listing/customer_list_columns.h"
 
 namespace listing {
@@ -39,7 +39,7 @@ QString CustomerFileListSource::cellText(qsizetype row, int column) const
         const QString line = m_store.line(row + 1);
         m_cachedFields.clear();
         for (int field = 0; field + 1 < kCustomerListColumnCount; ++field)
-            m_cachedFields.append(app::ExtractField(line, field));
+            m_cachedFields.append(common::ExtractField(line, field));
         m_cachedRow = row;
     }
     return m_cachedFields.at(column - 1);

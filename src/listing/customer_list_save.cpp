@@ -1,6 +1,6 @@
 #include "listing/customer_list_save.h"
 
-#include "app/record_fields.h"
+#include "common/record_fields.h"
 #include "customers/customer_record.h"
 #include "listing/customer_rows.h"
 
@@ -27,7 +27,7 @@ bool writeSortedList(const CustomerRows& rows, const QString& path)
             if (!more)
                 continue;
             const qsizetype hit = rest.indexOf(';');
-            line += app::ExtractFieldBytes(hit < 0 ? rest : rest.first(hit), 0);
+            line += common::ExtractFieldBytes(hit < 0 ? rest : rest.first(hit), 0);
             more = hit >= 0;
             if (more)
                 rest = rest.sliced(hit + 1);

@@ -1,7 +1,7 @@
 #include "listing/customer_list_search.h"
 
-#include "app/record_fields.h"
-#include "app/trimmed.h"
+#include "common/record_fields.h"
+#include "common/trimmed.h"
 #include "listing/customer_rows.h"
 
 #include <optional>
@@ -36,7 +36,7 @@ bool rowMatches(QByteArrayView line, QByteArrayView needle, bool matchCase)
     qsizetype pos = 0;
     for (int k = 0; k < kSearchedFields; ++k) {
         const qsizetype hit = line.indexOf(';', pos);
-        const QByteArrayView cell = app::ExtractFieldBytes(line.sliced(pos, (hit < 0 ? line.size() : hit) - pos), 0);
+        const QByteArrayView cell = common::ExtractFieldBytes(line.sliced(pos, (hit < 0 ? line.size() : hit) - pos), 0);
         if (matchCase ? cell == needle : equalIgnoringCase(cell, needle))
             return true;
         if (hit < 0)
@@ -50,7 +50,7 @@ bool rowMatches(QByteArrayView line, QByteArrayView needle, bool matchCase)
 
 SearchResult findNextMatch(const CustomerRows& rows, const QString& text, bool matchCase)
 {
-    if (app::IsBlank(text))
+    if (common::IsBlank(text))
         return {SearchOutcome::Ignored, -1};
     const qsizetype last = rows.rowCount() - 1;
     if (SearchStart < 0)

@@ -1,6 +1,6 @@
 #include "listing/customer_list_sort.h"
 
-#include "app/record_fields.h"
+#include "common/record_fields.h"
 #include "listing/customer_rows.h"
 #include "listing/liste_texts.h"
 #include "platform/date_format.h"
@@ -132,7 +132,7 @@ public:
             k.line = qint32(m_rows.recordLine(i));
             if (m_field < 0)
                 continue; // the empty column: every row equal
-            const QByteArrayView cell = app::ExtractFieldBytes(m_rows.storedLine(i), m_field);
+            const QByteArrayView cell = common::ExtractFieldBytes(m_rows.storedLine(i), m_field);
             switch (m_kind) {
             case SortKind::Text: textKey(cell, k); break;
             case SortKind::Integer: k.head = biased(integerKey(cell)); break;

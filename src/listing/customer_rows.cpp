@@ -1,6 +1,6 @@
 #include "listing/customer_rows.h"
 
-#include "app/record_fields.h"
+#include "common/record_fields.h"
 #include "platform/atomic_file.h"
 
 #include <limits>
@@ -37,7 +37,7 @@ QString CustomerRows::cellText(qsizetype row, int column) const
         return {};
     // Only the field is decoded: ';' and the bytes trimming drops are the
     // same characters in both stored forms.
-    return m_store.fromStored(app::ExtractFieldBytes(storedLine(row), column - 1));
+    return m_store.fromStored(common::ExtractFieldBytes(storedLine(row), column - 1));
 }
 
 void CustomerRows::setOrder(std::vector<qint32> order)

@@ -1,6 +1,6 @@
 #include "listing/last_print_file.h"
 
-#include "app/trimmed.h"
+#include "common/trimmed.h"
 #include "listing/address_sheet.h"
 #include "platform/atomic_file.h"
 #include "platform/text_file.h"
@@ -24,8 +24,8 @@ bool isRecordNumber(const QString& text)
 
 bool storeLastPrintRange(const QString& path, const QString& from, const QString& to)
 {
-    const QString a = app::Trimmed(from);
-    const QString b = app::Trimmed(to);
+    const QString a = common::Trimmed(from);
+    const QString b = common::Trimmed(to);
     if (a.isEmpty() || b.isEmpty())
         return false;
     platform::writeTextFile(path, {a, b});
@@ -39,8 +39,8 @@ std::optional<std::pair<QString, QString>> loadLastPrintRange(const QString& pat
     const QStringList lines = platform::readTextFile(path).lines;
     if (lines.size() < 2)
         return std::nullopt;
-    const QString a = app::Trimmed(lines[0]);
-    const QString b = app::Trimmed(lines[1]);
+    const QString a = common::Trimmed(lines[0]);
+    const QString b = common::Trimmed(lines[1]);
     if (!isRecordNumber(a) || !isRecordNumber(b))
         return std::nullopt;
     return std::pair{a, b};

@@ -1,7 +1,7 @@
 #include "mailing/mail_dispatcher.h"
 
-#include "app/app_config.h"
-#include "app/trimmed.h"
+#include "common/app_config.h"
+#include "common/trimmed.h"
 #include "mailing/mail_journal.h"
 #include "mailing/mail_settings.h"
 #include "mailing/mail_texts.h"
@@ -24,8 +24,8 @@
 
 namespace mailing {
 
-using app::IsBlank;
-using app::Trimmed;
+using common::IsBlank;
+using common::Trimmed;
 using platform::dialogs;
 
 MailDispatcherObserver::~MailDispatcherObserver() = default;
@@ -189,12 +189,12 @@ void MailDispatcher::RunMailing()
     }
 
     m_summary.started = true;
-    IdSMTP.caFile = app::config::mailCaFile();
+    IdSMTP.caFile = common::config::mailCaFile();
     m_pacing = {};
-    if (const int perMinute = app::config::mailMaxPerMinute(); perMinute > 0)
+    if (const int perMinute = common::config::mailMaxPerMinute(); perMinute > 0)
         m_pacing.interval = std::chrono::milliseconds(60000 / perMinute);
-    m_pacing.retryLimit = app::config::mailRetryLimit();
-    m_pacing.retryPauses = app::config::mailRetryPauses();
+    m_pacing.retryLimit = common::config::mailRetryLimit();
+    m_pacing.retryPauses = common::config::mailRetryPauses();
     m_lastSend = {};
 
     const QSet<int> skip = m_summary.resumed ? interrupted.sentLines() : QSet<int>();
@@ -393,7 +393,7 @@ bool MailDispatcher::SendMailMessage(const QString& to, const QString& cc, const
     IdSMTP.port = port;
     // A run reads the program setting once, at its start.
     if (!m_running)
-        IdSMTP.caFile = app::config::mailCaFile();
+        IdSMTP.caFile = common::config::mailCaFile();
 
     IdMessage.clear(); // multipart/mixed
     IdMessage.from.setText(Trimmed(m_fields.EditUser));

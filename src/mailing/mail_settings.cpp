@@ -1,8 +1,8 @@
 #include "mailing/mail_settings.h"
 
-#include "app/data_paths.h"
-#include "app/record_fields.h"
-#include "app/trimmed.h"
+#include "common/data_paths.h"
+#include "common/record_fields.h"
+#include "common/trimmed.h"
 #include "mailing/mail_texts.h"
 #include "platform/atomic_file.h"
 #include "platform/date_format.h"
@@ -22,7 +22,7 @@ const QString kStandardPort = QStringLiteral("25");
 // blanks into the lines it does not own) reads as empty.
 QString line(const QStringList& lines, int number)
 {
-    if (number > lines.size() || app::IsBlank(lines[number - 1]))
+    if (number > lines.size() || common::IsBlank(lines[number - 1]))
         return {};
     return lines[number - 1];
 }
@@ -31,7 +31,7 @@ QString line(const QStringList& lines, int number)
 
 int SystemDefaultLanguage()
 {
-    return app::languageFromSystemName(app::GetSystemLanguageName());
+    return common::languageFromSystemName(common::GetSystemLanguageName());
 }
 
 QString ScheduleText(double dayCount)
@@ -41,7 +41,7 @@ QString ScheduleText(double dayCount)
 
 double ScheduleValue(const QString& text)
 {
-    if (app::IsBlank(text))
+    if (common::IsBlank(text))
         return 0;
     const std::optional<QDateTime> moment = platform::datefmt::parseDateTime(text);
     return moment ? platform::datefmt::toDayCount(*moment) : 0;

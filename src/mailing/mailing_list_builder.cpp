@@ -1,7 +1,7 @@
 #include "mailing/mailing_list_builder.h"
 
-#include "app/record_fields.h"
-#include "app/trimmed.h"
+#include "common/record_fields.h"
+#include "common/trimmed.h"
 #include "customers/product_files.h"
 #include "listing/customer_rows.h"
 #include "mailing/recipient_list.h"
@@ -128,7 +128,7 @@ void writeRows(const listing::CustomerRows& rows, const Selection& selected, con
         for (const qsizetype row : selected) {
             const QByteArrayView line = rows.storedLine(row);
             for (const int cell : {kNameCell, kFirstNameCell, kEmailCell}) {
-                out += app::ExtractFieldBytes(line, cell - 1);
+                out += common::ExtractFieldBytes(line, cell - 1);
                 out += ';';
             }
             out += *ansiSubject;
@@ -158,20 +158,20 @@ void ensureListFolder(const QString& listFile)
 int effectiveCriterion(const MailingListRequest& request)
 {
     const int c = request.criterion;
-    if (c == NumberRange && app::IsBlank(request.from) && app::IsBlank(request.to))
+    if (c == NumberRange && common::IsBlank(request.from) && common::IsBlank(request.to))
         return AllCustomers;
-    if ((c == HoldingProduct || c == LackingProduct) && app::IsBlank(request.product))
+    if ((c == HoldingProduct || c == LackingProduct) && common::IsBlank(request.product))
         return AllCustomers;
     return c;
 }
 
 BuildResult BuildMailingList(const MailingListRequest& request)
 {
-    const QString given = app::Trimmed(request.subject);
+    const QString given = common::Trimmed(request.subject);
     const QString subject = given.isEmpty() ? QString::fromUtf16(kDefaultSubject) : given;
-    const QString from = app::Trimmed(request.from);
-    const QString to = app::Trimmed(request.to);
-    const QString product = app::Trimmed(request.product);
+    const QString from = common::Trimmed(request.from);
+    const QString to = common::Trimmed(request.to);
+    const QString product = common::Trimmed(request.product);
     const int criterion = effectiveCriterion(request);
 
     if (!platform::fileExists(request.customerFile))

@@ -1,6 +1,6 @@
 #include "mailing/message_text.h"
 
-#include "app/trimmed.h"
+#include "common/trimmed.h"
 #include "mailing/settings_file.h"
 #include "platform/atomic_file.h"
 #include "platform/text_file.h"
@@ -17,7 +17,7 @@ QString DefaultMessageFilePath(int language)
 
 QString ChooseMessageFile(const QString& textFileColumn, const QString& defaultFile)
 {
-    const QString path = app::Trimmed(textFileColumn);
+    const QString path = common::Trimmed(textFileColumn);
     if (textFileColumn == QLatin1String("default") || path.isEmpty() || !platform::fileExists(path))
         return defaultFile;
     return path;

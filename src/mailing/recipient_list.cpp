@@ -1,6 +1,6 @@
 #include "mailing/recipient_list.h"
 
-#include "app/record_fields.h"
+#include "common/record_fields.h"
 #include "platform/app_folders.h"
 
 namespace mailing {
@@ -17,7 +17,7 @@ QString DefaultListPath()
 
 RecipientRow ParseRecipientRow(QStringView line)
 {
-    const app::RecordSlots s = app::SplitRecordLine(line);
+    const common::RecordSlots s = common::SplitRecordLine(line);
     return {s[0], s[1], s[2], s[3], s[4], s[5], s[6]};
 }
 
@@ -30,7 +30,7 @@ QString BuilderRowLine(const QString& name, const QString& firstName, const QStr
 
 QString EditorRowLine(const RecipientRow& row)
 {
-    app::RecordSlots values;
+    common::RecordSlots values;
     values[0] = row.name;
     values[1] = row.firstName;
     values[2] = row.email;
@@ -38,7 +38,7 @@ QString EditorRowLine(const RecipientRow& row)
     values[4] = row.textFile;
     values[5] = row.sent;
     values[6] = row.attachment;
-    return app::JoinRecordSlots(values);
+    return common::JoinRecordSlots(values);
 }
 
 QString DispatchedRowLine(const RecipientRow& row)

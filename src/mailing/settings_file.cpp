@@ -1,10 +1,11 @@
 #include "mailing/settings_file.h"
 
-#include "app/app_config.h"
-#include "app/cipher.h"
-#include "app/installer_launch.h"
-#include "app/record_fields.h"
-#include "app/trimmed.h"
+#include "common/app_config.h"
+#include "common/cipher.h"
+#include "common/data_paths.h"
+#include "common/installer_launch.h"
+#include "common/record_fields.h"
+#include "common/trimmed.h"
 #include "platform/app_folders.h"
 #include "platform/atomic_file.h"
 #include "platform/errors.h"
@@ -54,12 +55,12 @@ void writeSettingsFile(const QString& path, QByteArrayView bytes)
 
 QString MailDataFolder()
 {
-    return platform::folders::commonAppData() + QStringLiteral("amdata/");
+    return common::mailDataFolder();
 }
 
 QString SettingsFilePath()
 {
-    return MailDataFolder() + QStringLiteral("duvoruza.ini");
+    return common::settingsFilePath();
 }
 
 bool SettingsFileIsShared(const QString& path)
@@ -70,7 +71,7 @@ bool SettingsFileIsShared(const QString& path)
 
 QByteArray SettingsCipherKey()
 {
-    return platform::codec::encode(app::config::cipherKey(), TextEncoding::Ansi);
+    return platform::codec::encode(common::config::cipherKey(), TextEncoding::Ansi);
 }
 
 QStringList DecodeSettingsBytes(QByteArrayView fileBytes, QByteArrayView key)
@@ -81,7 +82,7 @@ QStringList DecodeSettingsBytes(QByteArrayView fileBytes, QByteArrayView key)
         // Enciphered bytes can start like a mark by chance; they do not
         // decode to readable text then and are deciphered below.
         QString text = platform::codec::decode(fileBytes.sliced(markLength), marked);
-        if (!app::IsGarbledText(text)) {
+        if (!common::IsGarbledText(text)) {
             dropFinalCrLf(text);
             return platform::splitLines(text);
         }
@@ -90,8 +91,8 @@ QStringList DecodeSettingsBytes(QByteArrayView fileBytes, QByteArrayView key)
     if (body.endsWith("\r\n"))
         body.chop(2);
     QString text = platform::codec::decode(body, TextEncoding::Ansi);
-    if (app::IsGarbledText(text)) {
-        const app::TJvVigenereCipher cipher;
+    if (common::IsGarbledText(text)) {
+        const common::TJvVigenereCipher cipher;
         text = platform::codec::decode(cipher.DecodeString(key, body), TextEncoding::Ansi);
     }
     return platform::splitLines(text);
@@ -103,8 +104,8 @@ QByteArray EncodeSettingsLines(const QStringList& lines, QByteArrayView key)
     for (const QString& line : lines)
         plain += line + kCrLf;
     QByteArray bytes = platform::codec::encode(plain, TextEncoding::Ansi);
-    if (!app::IsBlank(plain)) {
-        const app::TJvVigenereCipher cipher;
+    if (!common::IsBlank(plain)) {
+        const common::TJvVigenereCipher cipher;
         bytes = cipher.EncodeString(key, bytes);
     }
     return bytes + "\r\n";
@@ -126,7 +127,7 @@ void WriteSettingsLines(const QStringList& lines, const SettingsWriter& writer, 
     } catch (const platform::FileError&) {
         // The file may belong to another user; the installer can remove it.
     }
-    app::RemoveFileViaInstaller(writer.editionWord, writer.languageDigit, path, writer.uiLanguage);
+    common::RemoveFileViaInstaller(writer.editionWord, writer.languageDigit, path, writer.uiLanguage);
     QThread::msleep(kRetryDelayMs);
     writeSettingsFile(path, bytes);
 }

@@ -26,7 +26,7 @@ namespace mailing {
 QString MailDataFolder();   // all-users folder + "amdata/"
 QString SettingsFilePath(); // MailDataFolder() + "duvoruza.ini"
 
-// app::config::cipherKey() as the bytes the cipher works on.
+// common::config::cipherKey() as the bytes the cipher works on.
 QByteArray SettingsCipherKey();
 
 // File bytes to lines and back, with an explicit key.

@@ -1,7 +1,7 @@
 #include "platform/system_info.h"
 
-#include "app/build_version.h"
 #include "platform/atomic_file.h"
+#include "platform/build_version.h"
 #include "platform/errors.h"
 
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "recipients/csv_import.h"
 
-#include "app/trimmed.h"
+#include "common/trimmed.h"
 
 #include <algorithm>
 
@@ -52,7 +52,7 @@ ImportRecord readRecord(QStringView text, qsizetype& pos, QStringView sep)
     const qsizetype start = pos;
     const qsizetype firstEnd = lineEnd(text, pos);
     QStringView firstLine = withoutCr(text.mid(start, firstEnd - start));
-    if (app::IsBlank(firstLine)) {
+    if (common::IsBlank(firstLine)) {
         record.blank = true;
         pos = firstEnd + 1;
         return record;

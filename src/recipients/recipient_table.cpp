@@ -1,7 +1,7 @@
 #include "recipients/recipient_table.h"
 
-#include "app/record_fields.h"
-#include "app/trimmed.h"
+#include "common/record_fields.h"
+#include "common/trimmed.h"
 
 #include <algorithm>
 
@@ -114,10 +114,10 @@ int RecipientTable::countFilledRows() const
 {
     int n = 0;
     for (const Row& r : m_rows) {
-        if (app::IsBlank(r.text))
+        if (common::IsBlank(r.text))
             continue; // quick path for empty rows
         for (int c = 1; c <= kDataColumns; ++c)
-            if (!app::IsBlank(r.cell(c))) {
+            if (!common::IsBlank(r.cell(c))) {
                 ++n;
                 break;
             }
@@ -171,7 +171,7 @@ void RecipientTable::loadLines(const QStringList& lines)
     if (lines.size() + 1 >= rowCount())
         setRowCount(int(lines.size()) + 1);
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (app::IsBlank(lines[i]))
+        if (common::IsBlank(lines[i]))
             continue;
         const qint32 number = m_rows[size_t(i)].number;
         m_rows[size_t(i)] = Row::fromLine(lines[i]);
@@ -194,7 +194,7 @@ std::vector<int> RecipientTable::listRows() const
     // gives nothing only without one.
     std::vector<int> rows;
     for (size_t i = 0; i < m_rows.size(); ++i)
-        if (!app::IsBlank(m_rows[i].cell(3)))
+        if (!common::IsBlank(m_rows[i].cell(3)))
             rows.push_back(int(i) + 1);
     return rows;
 }
@@ -202,15 +202,15 @@ std::vector<int> RecipientTable::listRows() const
 QString RecipientTable::listLine(int row) const
 {
     const Row& r = m_rows[size_t(row - 1)];
-    app::RecordSlots values;
+    common::RecordSlots values;
     for (int c = 1; c <= kDataColumns; ++c)
         values[size_t(c - 1)] = r.cell(c).toString();
-    return app::JoinRecordSlots(values);
+    return common::JoinRecordSlots(values);
 }
 
 bool RecipientTable::duplicateColumn(int col, const QString& value)
 {
-    const QString v = app::Trimmed(value);
+    const QString v = common::Trimmed(value);
     const int n = countFilledRows();
     if (v.isEmpty() || n <= 0)
         return false;

@@ -1,6 +1,6 @@
 #include "settings/config_files.h"
 
-#include "app/trimmed.h"
+#include "common/trimmed.h"
 #include "customers/product_files.h"
 #include "platform/atomic_file.h"
 
@@ -15,7 +15,7 @@ std::optional<QString> readBackupPath(const QString& backupInfPath)
 
 bool writeBackupPath(const QString& backupInfPath, const QString& path)
 {
-    if (app::IsBlank(path))
+    if (common::IsBlank(path))
         return false;
     platform::writeTextFile(backupInfPath, customers::productListLines(path));
     return true;
@@ -31,7 +31,7 @@ CatalogueText readCatalogueText(const QString& path)
 
 bool writeCatalogueText(const QString& path, const QString& text, platform::TextFormat format)
 {
-    if (app::IsBlank(text))
+    if (common::IsBlank(text))
         return false;
     platform::writeTextFile(path, customers::productListLines(text), format);
     return true;

@@ -1,7 +1,7 @@
 #include "test_env.h"
 
 #include "app/main_settings.h"
-#include "app/record_fields.h"
+#include "common/record_fields.h"
 #include "mailing/settings_file.h"
 
 #include <QDir>
@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 using namespace app;
+using namespace common;
 
 namespace {
 

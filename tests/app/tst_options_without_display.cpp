@@ -1,7 +1,7 @@
 // Options that need no window work without a display: a terminal, an ssh
 // session or a cron job gets the usage and the version, not Qt's complaint
 // about a missing display.
-#include "app/build_version.h"
+#include "platform/build_version.h"
 #include "test_env.h"
 
 #include <QProcess>

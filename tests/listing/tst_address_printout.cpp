@@ -1,7 +1,7 @@
 // Address printing without a window: the address blocks' lines, the range
 // rules, where the blocks go on the sheet, the run over a file, and the range
 // stored in lastprint.dat.
-#include "app/app_config.h"
+#include "common/app_config.h"
 #include "customers/customer_store.h"
 #include "listing/address_blocks.h"
 #include "listing/address_printout.h"
@@ -388,7 +388,7 @@ void AddressPrintoutTest::calibrationSetting()
     const QString path = dir.filePath("ktxclient.conf");
     testing::writeBytes(path, "[Print]\n" + lines);
     qputenv("KTXCLIENT_CONFIG", path.toLocal8Bit());
-    const QPointF read = app::config::printOffsetMm();
+    const QPointF read = common::config::printOffsetMm();
     qunsetenv("KTXCLIENT_CONFIG");
     QCOMPARE(read, offset);
 }

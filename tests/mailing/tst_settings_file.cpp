@@ -2,9 +2,9 @@
 
 #include "shell_scripts.h"
 
-#include "app/cipher.h"
-#include "app/installer_launch.h"
-#include "app/record_fields.h"
+#include "common/cipher.h"
+#include "common/installer_launch.h"
+#include "common/record_fields.h"
 #include "mailing/settings_file.h"
 #include "platform/app_folders.h"
 #include "platform/atomic_file.h"
@@ -27,7 +27,7 @@ const QByteArray kKey = "ruqo";
 
 QByteArray encipher(const QByteArray& plain)
 {
-    return app::TJvVigenereCipher().EncodeString(kKey, plain);
+    return common::TJvVigenereCipher().EncodeString(kKey, plain);
 }
 
 QString ansi(const QByteArray& bytes)
@@ -102,7 +102,7 @@ private slots:
         const QByteArray bytes = EncodeSettingsLines(lines, kKey);
         if (QTest::currentDataTag() == QByteArrayView("makes CR LF NUL"))
             QVERIFY(bytes.startsWith(QByteArray("\r\n\0\r", 4)));
-        QVERIFY(app::IsGarbledText(ansi(bytes.chopped(2))));
+        QVERIFY(common::IsGarbledText(ansi(bytes.chopped(2))));
         QCOMPARE(DecodeSettingsBytes(bytes, kKey), lines);
 
         WriteSettingsLines(lines, m_writer, path());
@@ -298,7 +298,7 @@ private slots:
         QCOMPARE(ReadSettingsLines(path()), std::optional<QStringList>(QStringList{"a", "b"}));
         QTRY_COMPARE(testing::readBytes(appDir.filePath(QStringLiteral("seen.txt"))),
                      QByteArray("zodizuz 0 del\n"));
-        QTRY_COMPARE(app::RunningInstallerCount(), 0);
+        QTRY_COMPARE(common::RunningInstallerCount(), 0);
     }
 };
 

@@ -5,8 +5,8 @@
 // of this test program under each user's own ids.
 #include "test_env.h"
 
-#include "app/data_paths.h"
 #include "app/main_settings.h"
+#include "common/data_paths.h"
 #include "mailing/mail_settings.h"
 #include "platform/app_folders.h"
 #include "platform/errors.h"
@@ -111,8 +111,8 @@ private slots:
         try {
             if (action == QLatin1String("start")) {
                 // The customer window's first start: folders, then its settings lines.
-                const app::DataPaths paths = app::DataPaths::current();
-                const QString error = app::ensureFolder(paths.mailDataFolder);
+                const common::DataPaths paths = common::DataPaths::current();
+                const QString error = common::ensureFolder(paths.mailDataFolder);
                 if (!error.isEmpty())
                     throw platform::AppError(error);
                 app::MainSettings main;

@@ -1,6 +1,6 @@
 // Folders, the system language name and program file versions.
-#include "app/build_version.h"
 #include "platform/app_folders.h"
+#include "platform/build_version.h"
 #include "platform/system_info.h"
 #include "test_env.h"
 

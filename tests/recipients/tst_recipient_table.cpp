@@ -2,7 +2,7 @@
 // lines, the row-count rules, removal, duplicate column and paste.
 #include "test_env.h"
 
-#include "app/record_fields.h"
+#include "common/record_fields.h"
 #include "recipients/recipient_table.h"
 
 using namespace recipients;
@@ -55,7 +55,7 @@ private slots:
     {
         QFETCH(QString, line);
         const RecipientTable t = tableOf({line});
-        const app::RecordSlots fields = app::SplitRecordLine(line);
+        const common::RecordSlots fields = common::SplitRecordLine(line);
         for (int c = 1; c <= kDataColumns; ++c)
             QCOMPARE(t.cell(c, 1), fields[size_t(c - 1)]);
     }

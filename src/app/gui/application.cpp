@@ -1,17 +1,17 @@
 #include "app/gui/application.h"
 
-#include "app/build_version.h"
 #include "app/gui/about_box.h"
 #include "app/gui/app_icon.h"
 #include "app/gui/help_window.h"
-#include "app/gui/kunde.h"
-#include "app/install_dirs.h"
 #include "app/gui/quit_on_signal.h"
+#include "app/install_dirs.h"
+#include "customers/gui/kunde.h"
 #include "listing/gui/form_druck.h"
 #include "listing/gui/liste_window.h"
 #include "mailing/gui/new_mail_window.h"
 #include "mailing/gui/select_window.h"
 #include "platform/app_folders.h"
+#include "platform/build_version.h"
 #include "platform/gui/qt_desktop.h"
 #include "platform/gui/qt_dialogs.h"
 #include "recipients/gui/form_grid.h"
@@ -104,7 +104,7 @@ int runApplication(int argc, char** argv, const std::function<void(const Windows
 
     // The windows in their fixed order; every window but the main one stays
     // hidden until it is opened.
-    TFormKunde formKunde;
+    customers::TFormKunde formKunde;
     settings::TFormConfig formConfig(&formKunde);
     formKunde.FormConfig = &formConfig;
     TAboutBox aboutBox(&formKunde);
@@ -123,7 +123,7 @@ int runApplication(int argc, char** argv, const std::function<void(const Windows
     // While a mailing runs (a scheduled one too, with the mail window closed)
     // neither the mail window nor the list builder may be opened.
     QObject::connect(&formNewMail, &mailing::TFormNewMail::RunActiveChanged, &formKunde,
-                     &TFormKunde::MailRunActiveChanged);
+                     &customers::TFormKunde::MailRunActiveChanged);
 
     closeOnTerminationSignals(&formKunde);
     formKunde.show();

@@ -3,17 +3,18 @@
 // line, creates the windows and runs until the main window closes.
 #include <functional>
 
+namespace customers {
+class TFormKunde;
+}
 namespace mailing {
 class TFormNewMail;
 }
 
 namespace app {
 
-class TFormKunde;
-
 // The windows of a run, created once in their fixed order.
 struct Windows {
-    TFormKunde& kunde;
+    customers::TFormKunde& kunde;
     mailing::TFormNewMail& newMail;
 };
 

@@ -1,8 +1,8 @@
 #include "app/gui/command_line_printing.h"
 
-#include "app/app_config.h"
-#include "app/data_paths.h"
 #include "app/print_command_line.h"
+#include "common/app_config.h"
+#include "common/data_paths.h"
 #include "customers/customer_store.h"
 #include "listing/address_printout.h"
 #include "listing/customer_file_list_source.h"
@@ -61,7 +61,7 @@ int printAddresses(const PrintCommand& command, const customers::CustomerStore& 
     run.range = listing::RecordRange{qsizetype(command.from.value_or(1)),
                                      qsizetype(std::min<qint64>(command.to.value_or(last), last))};
     run.layout = command.layout;
-    run.offsetMm = config::printOffsetMm();
+    run.offsetMm = common::config::printOffsetMm();
     platform::PdfFileTarget target(command.output);
     const listing::AddressPrintResult result = listing::PrintAddressBlocks(target, run);
     printLine(stdout, QStringLiteral("%1: %2 on %3")
@@ -83,7 +83,7 @@ int printList(const PrintCommand& command, const customers::CustomerStore& file)
 
 int run(const PrintCommand& command)
 {
-    const DataPaths paths = DataPaths::current();
+    const common::DataPaths paths = common::DataPaths::current();
     if (!platform::fileExists(paths.customerFile)) {
         printLine(stderr, QStringLiteral("error: there is no customer file \"%1\"").arg(paths.customerFile));
         return NotWritten;

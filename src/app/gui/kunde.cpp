@@ -1,7 +1,7 @@
-#include "app/gui/kunde.h"
+#include "customers/gui/kunde.h"
 
-#include "app/gui/status_panels.h"
-#include "app/record_fields.h"
+#include "common/gui/status_panels.h"
+#include "common/record_fields.h"
 #include "listing/gui/form_druck.h"
 #include "mailing/gui/new_mail_window.h"
 #include "mailing/recipient_list.h"
@@ -9,8 +9,8 @@
 #include "platform/atomic_file.h"
 #include "platform/command_guard.h"
 #include "platform/dialogs.h"
-#include "platform/gui/theme_icons.h"
 #include "platform/gui/qt_language.h"
+#include "platform/gui/theme_icons.h"
 #include "platform/help.h"
 #include "platform/shutdown.h"
 
@@ -23,7 +23,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-namespace app {
+namespace customers {
 
 using platform::guarded;
 
@@ -78,10 +78,10 @@ void TFormKunde::FormShow()
     NewRecordMode = false;
     ReadOnlyMode = false;
     HelpFile = platform::folders::applicationFolder() + QStringLiteral("ktxclient.chm");
-    Paths = DataPaths::current();
+    Paths = common::DataPaths::current();
 
     auto createFolder = [](const QString& folder) {
-        const QString error = ensureFolder(folder);
+        const QString error = common::ensureFolder(folder);
         if (!error.isEmpty())
             platform::dialogs().message(platform::MsgKind::Error, QString(), error, platform::MsgButtons::Ok);
     };
@@ -91,7 +91,7 @@ void TFormKunde::FormShow()
     // unreadable file does not keep the others from loading.
     guarded([&] { ReadMainSettings(); });
     if (Sprache == -1) {
-        Sprache = languageFromSystemName(GetSystemLanguageName());
+        Sprache = common::languageFromSystemName(common::GetSystemLanguageName());
         guarded([&] { WriteMainSettings(); });
     }
     ApplyLanguage();
@@ -235,4 +235,4 @@ QString TFormKunde::statusText(int panel) const
     return StatusBar->panelText(panel);
 }
 
-} // namespace app
+} // namespace customers

@@ -1,8 +1,8 @@
 // The main window's side of the customer list: filling its rows, and taking
 // back the customer chosen there and the order saved there.
-#include "app/gui/kunde.h"
+#include "customers/gui/kunde.h"
 
-#include "app/trimmed.h"
+#include "common/trimmed.h"
 #include "customers/record_lookup.h"
 #include "listing/gui/liste_window.h"
 #include "platform/atomic_file.h"
@@ -12,7 +12,7 @@
 #include <QAction>
 #include <QToolButton>
 
-namespace app {
+namespace customers {
 
 void TFormKunde::FillCustomerList()
 {
@@ -42,9 +42,9 @@ void TFormKunde::Liste1Click()
 void TFormKunde::afterCustomerList()
 {
     SearchActive = false;
-    const QString number = Trimmed(FormListe->KundenNr);
+    const QString number = common::Trimmed(FormListe->KundenNr);
     const qsizetype chosenLine = FormListe->KundenZeile;
-    const QString newFile = Trimmed(FormListe->NewFile);
+    const QString newFile = common::Trimmed(FormListe->NewFile);
     FormListe->ClearRows();
 
     if (!number.isEmpty()) {
@@ -74,4 +74,4 @@ void TFormKunde::MailRunActiveChanged(bool active)
     Button11->setEnabled(m_editingEnabled && !active);
 }
 
-} // namespace app
+} // namespace customers

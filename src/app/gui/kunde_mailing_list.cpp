@@ -1,8 +1,8 @@
 // The main window's side of the mailing list builder: the criteria dialog,
 // then the build and its message.
-#include "app/gui/kunde.h"
+#include "customers/gui/kunde.h"
 
-#include "app/trimmed.h"
+#include "common/trimmed.h"
 #include "mailing/gui/new_mail_window.h"
 #include "mailing/gui/select_window.h"
 #include "mailing/mailing_list_builder.h"
@@ -14,7 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-namespace app {
+namespace customers {
 
 using platform::MsgButtons;
 using platform::MsgKind;
@@ -40,7 +40,7 @@ void TFormKunde::Button11Click()
         }
         if (request.criterion == mailing::HoldingProduct || request.criterion == mailing::LackingProduct)
             request.product = FormSelect->SuchArtikel;
-        request.subject = Trimmed(FormSelect->EditTitle->text());
+        request.subject = common::Trimmed(FormSelect->EditTitle->text());
         request.customerFile = Paths.customerFile;
         request.dataFolder = Paths.dataFolder;
         request.listFile = mailing::DefaultListPath();
@@ -69,4 +69,4 @@ void TFormKunde::Button11Click()
     });
 }
 
-} // namespace app
+} // namespace customers

@@ -1,14 +1,14 @@
 // The main window's values in the mail settings file: the UI language (line 9)
 // and the number suggestion (line 12), with lines 6 to 8 written back as read.
-#include "app/gui/kunde.h"
+#include "customers/gui/kunde.h"
 
 #include "app/main_settings.h"
 
-namespace app {
+namespace customers {
 
 void TFormKunde::ReadMainSettings()
 {
-    MainSettings settings{Sprache, SuggestNumbers, m_keptSettingsLines};
+    app::MainSettings settings{Sprache, SuggestNumbers, m_keptSettingsLines};
     app::ReadMainSettings(settings, Paths.settingsFile);
     Sprache = settings.uiLanguage;
     SuggestNumbers = settings.suggestNumbers;
@@ -20,4 +20,4 @@ void TFormKunde::WriteMainSettings()
     app::WriteMainSettings({Sprache, SuggestNumbers, m_keptSettingsLines}, Paths.settingsFile);
 }
 
-} // namespace app
+} // namespace customers

@@ -1,10 +1,10 @@
 // The main window's hand-offs to the settings dialog, the about box and the
 // installer.
-#include "app/gui/kunde.h"
+#include "customers/gui/kunde.h"
 
 #include "app/gui/about_box.h"
-#include "app/installer_launch.h"
-#include "app/record_fields.h"
+#include "common/installer_launch.h"
+#include "common/record_fields.h"
 #include "platform/app_folders.h"
 #include "platform/command_guard.h"
 #include "settings/gui/form_config.h"
@@ -13,7 +13,7 @@
 #include <QCheckBox>
 #include <QLabel>
 
-namespace app {
+namespace customers {
 
 using platform::guarded;
 
@@ -62,14 +62,14 @@ void TFormKunde::berKtxClient1Click()
 {
     if (!AboutBox)
         return;
-    AboutBox->LabelVersion->setText(GetFileVersionString(platform::folders::applicationFilePath()));
+    AboutBox->LabelVersion->setText(common::GetFileVersionString(platform::folders::applicationFilePath()));
     AboutBox->Language = Sprache;
     AboutBox->ShowModal();
 }
 
 void TFormKunde::NachUpdatessuchen1Click()
 {
-    RunInstaller(QStringLiteral("ktxupdsw"), QString::number(Sprache), true, Sprache);
+    common::RunInstaller(QStringLiteral("ktxupdsw"), QString::number(Sprache), true, Sprache);
 }
 
-} // namespace app
+} // namespace customers

@@ -1,16 +1,16 @@
 // The mail and dial buttons beside the e-mail and telephone fields: the
 // shown customer's address and number go to the desktop's mail program and
 // telephone program.
-#include "app/gui/kunde.h"
+#include "customers/gui/kunde.h"
 
-#include "app/trimmed.h"
+#include "common/trimmed.h"
 #include "customers/contact_urls.h"
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 
 #include <QLineEdit>
 
-namespace app {
+namespace customers {
 
 using platform::MsgButtons;
 using platform::MsgKind;
@@ -19,7 +19,7 @@ using platform::MsgResult;
 void TFormKunde::BitBtn1Click()
 {
     const QString address = Editmail->text();
-    if (IsBlank(address))
+    if (common::IsBlank(address))
         return;
     if (!platform::desktop().openUrl(customers::mailtoUrl(address)))
         platform::dialogs().message(MsgKind::Error, Texts.emailCaption, Texts.mailProgramFailed,
@@ -54,4 +54,4 @@ bool TFormKunde::DialNumber(const QString& number)
     return true;
 }
 
-} // namespace app
+} // namespace customers

@@ -1,9 +1,9 @@
 // The editor commands of the main window: navigation, new, save, delete,
 // search, and the save prompt that guards unsaved changes.
-#include "app/gui/kunde.h"
+#include "customers/gui/kunde.h"
 
-#include "app/gui/status_panels.h"
-#include "app/trimmed.h"
+#include "common/gui/status_panels.h"
+#include "common/trimmed.h"
 #include "customers/email_check.h"
 #include "customers/number_suggestion.h"
 #include "customers/product_files.h"
@@ -15,7 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-namespace app {
+namespace customers {
 
 using namespace customers;
 using platform::guarded;
@@ -194,7 +194,7 @@ void TFormKunde::Button8Click()
             return;
         const std::optional<QString> text =
             platform::dialogs().inputText(Texts.searchCaption, Texts.searchPrompt, SearchTerm);
-        if (!text || app::IsBlank(*text)) {
+        if (!text || common::IsBlank(*text)) {
             SearchTerm.clear();
             SearchActive = false;
             setStatus(Texts.statusRecord);
@@ -238,4 +238,4 @@ bool TFormKunde::FindRecord(const QString& text, bool continueSearch)
     return true;
 }
 
-} // namespace app
+} // namespace customers

@@ -5,7 +5,7 @@
 // cannot be read leaves the lock as it is; nor does a copy whose store does
 // not hold the file write it or touch the lock afterwards (read-only with the
 // reason shown once, see kunde_records.cpp).
-#include "app/gui/kunde.h"
+#include "customers/gui/kunde.h"
 
 #include "customers/data_lock.h"
 #include "platform/command_guard.h"
@@ -18,7 +18,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-namespace app {
+namespace customers {
 
 using namespace customers;
 using platform::MsgButtons;
@@ -126,4 +126,4 @@ void TFormKunde::ButtonFreeClick()
     });
 }
 
-} // namespace app
+} // namespace customers

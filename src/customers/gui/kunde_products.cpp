@@ -1,7 +1,7 @@
 // The product box (the catalogue) and the shown customer's product list.
-#include "app/gui/kunde.h"
+#include "customers/gui/kunde.h"
 
-#include "app/trimmed.h"
+#include "common/trimmed.h"
 #include "customers/product_files.h"
 
 #include <QComboBox>
@@ -9,7 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
-namespace app {
+namespace customers {
 
 using namespace customers;
 
@@ -59,7 +59,7 @@ void TFormKunde::emptyProductList()
 void TFormKunde::fillProductList(bool lookUpEmptyNumber)
 {
     const QString number = EditNumber->text();
-    if (!lookUpEmptyNumber && app::IsBlank(number))
+    if (!lookUpEmptyNumber && common::IsBlank(number))
         return;
     if (const auto lines = readProductFile(Paths.dataFolder, number)) {
         Memo1->setPlainText(lines->join(QLatin1Char('\n')));
@@ -70,9 +70,9 @@ void TFormKunde::fillProductList(bool lookUpEmptyNumber)
 void TFormKunde::saveProductList()
 {
     const QString list = productListText(Memo1);
-    if (app::IsBlank(list))
+    if (common::IsBlank(list))
         return; // an emptied list keeps the file as it was
     writeProductFile(Paths.dataFolder, EditNumber->text(), list);
 }
 
-} // namespace app
+} // namespace customers

@@ -1,18 +1,18 @@
 // The record store behind the main window's fields: loading, creating and
 // writing the customer file, and moving records between store and fields.
-#include "app/gui/kunde.h"
+#include "customers/gui/kunde.h"
 
-#include "app/gui/field_validator.h"
+#include "common/gui/field_validator.h"
+#include "platform/command_guard.h"
 #include "platform/date_format.h"
 #include "platform/dialogs.h"
-#include "platform/command_guard.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
 #include <QTimer>
 
-namespace app {
+namespace customers {
 
 using namespace customers;
 using platform::MsgButtons;
@@ -36,7 +36,7 @@ CustomerFields TFormKunde::fieldTexts() const
 void TFormKunde::putFieldText(QLineEdit* edit, const QString& text)
 {
     // A value longer than the typing limit stays whole when it comes from the file.
-    if (auto* validator = edit->findChild<FieldValidator*>(QString(), Qt::FindDirectChildrenOnly))
+    if (auto* validator = edit->findChild<common::FieldValidator*>(QString(), Qt::FindDirectChildrenOnly))
         validator->allowLength(int(text.size()));
     edit->setText(text);
 }
@@ -179,4 +179,4 @@ bool TFormKunde::DeleteCurrentRecord()
     return true;
 }
 
-} // namespace app
+} // namespace customers

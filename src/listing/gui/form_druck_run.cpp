@@ -2,7 +2,7 @@
 // customer file, the blocks, progress and cancel.
 #include "listing/gui/form_druck.h"
 
-#include "app/app_config.h"
+#include "common/app_config.h"
 #include "platform/command_guard.h"
 #include "platform/dialogs.h"
 #include "platform/gui/print_targets.h"
@@ -67,7 +67,7 @@ AddressPrintRun TFormDruck::runFor(const customers::CustomerStore& file) const
     run.file = &file;
     run.range = resolvePrintRange(CheckBox1->isChecked(), Edit1->text(), Edit2->text(), file.lineCount() - 1);
     run.layout = addressLayoutFor(Sprache, RadioUS->isChecked());
-    run.offsetMm = app::config::printOffsetMm();
+    run.offsetMm = common::config::printOffsetMm();
     return run;
 }
 

@@ -1,7 +1,7 @@
 // The customer list window's controls: toolbar, list and status bar.
 #include "listing/gui/liste_window.h"
 
-#include "app/gui/status_panels.h"
+#include "common/gui/status_panels.h"
 #include "listing/gui/customer_list_model.h"
 #include "listing/gui/find_dialog.h"
 #include "platform/gui/theme_icons.h"

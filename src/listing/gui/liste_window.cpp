@@ -1,6 +1,6 @@
 #include "listing/gui/liste_window.h"
 
-#include "app/gui/status_panels.h"
+#include "common/gui/status_panels.h"
 #include "listing/customer_list_save.h"
 #include "listing/customer_list_search.h"
 #include "listing/customer_list_sort.h"
@@ -41,7 +41,7 @@ TFormListe::TFormListe(QWidget* parent)
 
     buildToolBar();
     buildList();
-    StatusBar1 = new app::StatusPanels({60, 80, 80, 200}, this);
+    StatusBar1 = new common::StatusPanels({60, 80, 80, 200}, this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
 

@@ -17,7 +17,7 @@ class QToolBar;
 class QToolButton;
 class QTreeView;
 
-namespace app {
+namespace common {
 class StatusPanels;
 }
 
@@ -49,7 +49,7 @@ public:
         *ButtonDel = nullptr,           // discard the saved order
         *ToolButton3 = nullptr;         // close
     QTreeView* MyList = nullptr;
-    app::StatusPanels* StatusBar1 = nullptr;
+    common::StatusPanels* StatusBar1 = nullptr;
     FindDialog* FindDialog1 = nullptr;
 
     CustomerRows Rows;

@@ -2,7 +2,7 @@
 // drop message texts.
 #include "mailing/gui/new_mail_window.h"
 
-#include "app/trimmed.h"
+#include "common/trimmed.h"
 #include "mailing/editor_text_file.h"
 #include "mailing/gui/status_panel.h"
 #include "platform/command_guard.h"
@@ -29,7 +29,7 @@ void TFormNewMail::EmptyMessageFields()
 void TFormNewMail::ToolButton6Click()
 {
     const QString text = Memo2->toPlainText();
-    if (!app::IsBlank(text))
+    if (!common::IsBlank(text))
         QGuiApplication::clipboard()->setText(text);
 }
 

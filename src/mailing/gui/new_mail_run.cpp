@@ -3,7 +3,7 @@
 // dispatcher before a command and shows every field the dispatcher changes.
 #include "mailing/gui/new_mail_window.h"
 
-#include "app/trimmed.h"
+#include "common/trimmed.h"
 #include "mailing/gui/status_panel.h"
 #include "mailing/mail_texts.h"
 #include "platform/command_guard.h"
@@ -179,7 +179,7 @@ void TFormNewMail::ToolButton8Click()
     // A tick meanwhile must not start a run on the same connection.
     const BusyScope busy(m_busy);
     platform::DialogService& ask = platform::dialogs();
-    if (app::IsBlank(EditMail->text())) {
+    if (common::IsBlank(EditMail->text())) {
         ask.warning(Texts.noRecipient);
         return;
     }
@@ -193,9 +193,9 @@ void TFormNewMail::ToolButton8Click()
     QCoreApplication::processEvents();
     PanelMessage->setText(QString());
     const platform::WaitCursor hourglass;
-    if (app::IsBlank(EditSubject->text()))
+    if (common::IsBlank(EditSubject->text()))
         EditSubject->setText(QStringLiteral("Testmail"));
-    if (app::IsBlank(Memo2->toPlainText()))
+    if (common::IsBlank(Memo2->toPlainText()))
         Memo2->setPlainText(QStringLiteral("Testmail Text"));
 
     pushFields();

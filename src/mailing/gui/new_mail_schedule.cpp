@@ -1,8 +1,8 @@
 // The online indicator and the schedule of the next automatic mailing.
 #include "mailing/gui/new_mail_window.h"
 
-#include "app/app_config.h"
-#include "app/trimmed.h"
+#include "common/app_config.h"
+#include "common/trimmed.h"
 #include "mailing/mail_texts.h"
 #include "mailing/schedule.h"
 #include "platform/date_format.h"
@@ -27,7 +27,7 @@ void TFormNewMail::startOnlineCheck(bool forSchedule)
 {
     // A click during a tick's check takes it over; the tick still gets its answer.
     m_checkForSchedule = forSchedule || (m_checkForSchedule && m_onlineCheck->isRunning());
-    m_onlineCheck->start(app::config::onlineCheckHost(), app::config::onlineCheckPort());
+    m_onlineCheck->start(common::config::onlineCheckHost(), common::config::onlineCheckPort());
 }
 
 void TFormNewMail::onlineCheckDone(bool online)
@@ -63,7 +63,7 @@ void TFormNewMail::CheckBox1Click()
 void TFormNewMail::applyArming()
 {
     // The account as loaded at the last show counts, not what is typed now.
-    if (app::IsBlank(Loaded.host) || app::IsBlank(Loaded.user)) {
+    if (common::IsBlank(Loaded.host) || common::IsBlank(Loaded.user)) {
         platform::dialogs().error(mailTexts(Language).accountIncomplete);
         return;
     }

@@ -2,7 +2,7 @@
 // file drops, the language menu and the buttons whose targets live elsewhere.
 #include "mailing/gui/new_mail_window.h"
 
-#include "app/installer_launch.h"
+#include "common/installer_launch.h"
 #include "mailing/gui/status_panel.h"
 #include "mailing/message_text.h"
 #include "mailing/settings_file.h"
@@ -150,7 +150,7 @@ void TFormNewMail::showEvent(QShowEvent* event)
 
 void TFormNewMail::FormShow()
 {
-    app::ClearPendingInstallerRequest();
+    common::ClearPendingInstallerRequest();
     IsOnline = false;
     UnattendedMode = false;
     Timer1->stop();
@@ -264,7 +264,7 @@ void TFormNewMail::ToolButton16Click()
 
 void TFormNewMail::ToolButton13Click()
 {
-    app::RunInstaller(QStringLiteral("zodizuz"), QStringLiteral("0"), false, Language);
+    common::RunInstaller(QStringLiteral("zodizuz"), QStringLiteral("0"), false, Language);
 }
 
 void TFormNewMail::ToolButton18Click()

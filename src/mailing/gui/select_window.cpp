@@ -1,6 +1,6 @@
 #include "mailing/gui/select_window.h"
 
-#include "app/trimmed.h"
+#include "common/trimmed.h"
 #include "mailing/mailing_list_builder.h"
 #include "platform/date_format.h"
 
@@ -198,11 +198,11 @@ void TFormSelect::BitBtn1Click()
     if (SuchModus == TodaysDate)
         Suchdatum = platform::datefmt::formatShortDate(QDate::currentDate());
     if (SuchModus == NumberRange) {
-        SuchVon = app::Trimmed(EditVon->text());
-        SuchBis = app::Trimmed(EditBis->text());
+        SuchVon = common::Trimmed(EditVon->text());
+        SuchBis = common::Trimmed(EditBis->text());
     }
     if (SuchModus == HoldingProduct || SuchModus == LackingProduct)
-        SuchArtikel = app::Trimmed(EditArtikel->text());
+        SuchArtikel = common::Trimmed(EditArtikel->text());
     accept();
 }
 

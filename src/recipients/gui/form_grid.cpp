@@ -1,7 +1,7 @@
 #include "recipients/gui/form_grid.h"
 
-#include "app/gui/status_panels.h"
-#include "app/trimmed.h"
+#include "common/gui/status_panels.h"
+#include "common/trimmed.h"
 #include "platform/atomic_file.h"
 #include "platform/dialogs.h"
 #include "platform/gui/theme_icons.h"
@@ -71,7 +71,7 @@ TFormGrid::TFormGrid(QWidget* parent)
     buildToolBar();
     buildTable();
     // Panel 0 a little wider than 80 px, so that a six-digit count fits.
-    StatusBar1 = new app::StatusPanels({100, 400}, this);
+    StatusBar1 = new common::StatusPanels({100, 400}, this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
 
@@ -181,7 +181,7 @@ void TFormGrid::FormShow()
     Changed = false;
     ClearGrid();
     ResetSortState();
-    if (app::IsBlank(FItems))
+    if (common::IsBlank(FItems))
         FItems = DataPath + QString::fromUtf16(kDefaultListName);
     if (!platform::fileExists(FItems)) {
         platform::FileDialogRequest request;

@@ -27,7 +27,7 @@ class QTableView;
 class QToolBar;
 class QToolButton;
 
-namespace app {
+namespace common {
 class StatusPanels;
 }
 
@@ -57,7 +57,7 @@ public:
                 *ToolButton12 = nullptr, *ToolButton16 = nullptr, *ToolButton2 = nullptr,
                 *ToolButton17 = nullptr, *ToolButton14 = nullptr, *ToolButton15 = nullptr;
     QTableView* StringGrid1 = nullptr;
-    app::StatusPanels* StatusBar1 = nullptr;
+    common::StatusPanels* StatusBar1 = nullptr;
     TFormLoeschen* FormLoeschen = nullptr;
     TFormImport* FormImport = nullptr;
 

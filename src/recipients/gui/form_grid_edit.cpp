@@ -1,8 +1,8 @@
 // The recipient list editor's rows, cell tools and header clicks.
 #include "recipients/gui/form_grid.h"
 
-#include "app/gui/status_panels.h"
-#include "app/trimmed.h"
+#include "common/gui/status_panels.h"
+#include "common/trimmed.h"
 #include "platform/atomic_file.h"
 #include "platform/command_guard.h"
 #include "platform/desktop.h"
@@ -135,7 +135,7 @@ void TFormGrid::ToolButton2Click()
     const int col = CurrentCol();
     if (!isFileColumn(col))
         return;
-    const QString path = app::Trimmed(Table.cellView(col, CurrentRow()));
+    const QString path = common::Trimmed(Table.cellView(col, CurrentRow()));
     if (!path.isEmpty() && platform::fileExists(path))
         platform::desktop().openFile(path);
 }

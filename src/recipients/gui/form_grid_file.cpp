@@ -2,7 +2,7 @@
 // and the import window.
 #include "recipients/gui/form_grid.h"
 
-#include "app/gui/status_panels.h"
+#include "common/gui/status_panels.h"
 #include "platform/atomic_file.h"
 #include "platform/command_guard.h"
 #include "platform/dialogs.h"

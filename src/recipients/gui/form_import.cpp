@@ -1,7 +1,7 @@
 #include "recipients/gui/form_import.h"
 
-#include "app/gui/status_panels.h"
-#include "app/trimmed.h"
+#include "common/gui/status_panels.h"
+#include "common/trimmed.h"
 #include "platform/atomic_file.h"
 #include "platform/command_guard.h"
 #include "platform/dialogs.h"
@@ -77,7 +77,7 @@ TFormImport::TFormImport(QWidget* parent)
     connect(RadioButton1, &QRadioButton::clicked, this, &TFormImport::RadioButton1Click);
     connect(RadioButton2, &QRadioButton::clicked, this, &TFormImport::RadioButton2Click);
 
-    StatusBar1 = new app::StatusPanels({40, 400}, this);
+    StatusBar1 = new common::StatusPanels({40, 400}, this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
 
@@ -219,9 +219,9 @@ void TFormImport::ToolButton6Click()
 void TFormImport::ToolButton11Click()
 {
     const QString text = SynMemo1->toPlainText();
-    if (app::IsBlank(text))
+    if (common::IsBlank(text))
         return;
-    if (app::IsBlank(Sep)) {
+    if (common::IsBlank(Sep)) {
         platform::dialogs().information(Texts.noSeparator);
         return;
     }

@@ -12,7 +12,7 @@ class QRadioButton;
 class QToolBar;
 class QToolButton;
 
-namespace app {
+namespace common {
 class StatusPanels;
 }
 
@@ -38,7 +38,7 @@ public:
     LineNumberEditor* SynMemo1 = nullptr;
     QGroupBox* GroupBox1 = nullptr;
     QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr;
-    app::StatusPanels* StatusBar1 = nullptr;
+    common::StatusPanels* StatusBar1 = nullptr;
     QString ImportFileName;
     ImportTexts Texts;
 

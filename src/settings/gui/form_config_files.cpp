@@ -2,7 +2,7 @@
 // restore and the open-folder buttons.
 #include "settings/gui/form_config.h"
 
-#include "app/trimmed.h"
+#include "common/trimmed.h"
 #include "platform/app_folders.h"
 #include "platform/atomic_file.h"
 #include "platform/command_guard.h"
@@ -99,13 +99,13 @@ void TFormConfig::showProgress(int position, int total)
 
 void TFormConfig::CreateBackup()
 {
-    const QString trimmedData = app::Trimmed(EditPfad->text());
+    const QString trimmedData = common::Trimmed(EditPfad->text());
     if (trimmedData.isEmpty())
         return;
     const QString from = platform::folders::withSeparator(trimmedData);
     const QStringList names = filesInFolder(from);
 
-    const QString start = !g_lastBackupChoice.isEmpty() ? g_lastBackupChoice : app::Trimmed(EditBackup->text());
+    const QString start = !g_lastBackupChoice.isEmpty() ? g_lastBackupChoice : common::Trimmed(EditBackup->text());
     const auto chosen = platform::dialogs().chooseFolder(Texts.chooseBackupFolder, start);
     if (!chosen)
         return;
@@ -125,8 +125,8 @@ void TFormConfig::CreateBackup()
 
 void TFormConfig::RestoreBackup()
 {
-    const QString trimmedBackup = app::Trimmed(EditBackup->text());
-    const QString trimmedData = app::Trimmed(EditPfad->text());
+    const QString trimmedBackup = common::Trimmed(EditBackup->text());
+    const QString trimmedData = common::Trimmed(EditPfad->text());
     if (trimmedBackup.isEmpty() || trimmedData.isEmpty()) {
         platform::dialogs().message(MsgKind::Warning, Texts.caption,
                                     trimmedBackup.isEmpty() ? Texts.noBackupPath : Texts.noDataPath,
@@ -161,7 +161,7 @@ void TFormConfig::RestoreBackup()
 
 void TFormConfig::openFolderOf(const QLineEdit* field)
 {
-    const QString folder = app::Trimmed(field->text());
+    const QString folder = common::Trimmed(field->text());
     if (folder.isEmpty())
         return;
     if (!platform::folderExists(folder)) {

@@ -1,14 +1,14 @@
 // The main window's frame: first start, closing, the language switch, the
 // controls and their state, keys, and what the field edits accept.
-#include "app/gui/kunde.h"
-#include "app/gui/status_panels.h"
 #include "app/main_settings.h"
-#include "app/record_fields.h"
-#include "app/trimmed.h"
-#include "mailing/gui/new_mail_window.h"
-#include "mailing/settings_file.h"
+#include "common/gui/status_panels.h"
+#include "common/record_fields.h"
+#include "common/trimmed.h"
+#include "customers/gui/kunde.h"
 #include "gui/gui_test_main.h"
 #include "gui/kunde_fixture.h"
+#include "mailing/gui/new_mail_window.h"
+#include "mailing/settings_file.h"
 #include "platform/date_format.h"
 #include "recorded_services.h"
 #include "scripted_dialogs.h"
@@ -39,7 +39,7 @@ const QByteArray kHeader = "number;date;title;name;prename;companyname;email;add
                            "zipcode;city;country;telephone;mobilphone;fax\r\n";
 
 // Every text the language switch sets, in a fixed order.
-QStringList shownTexts(const app::TFormKunde& w)
+QStringList shownTexts(const customers::TFormKunde& w)
 {
     QStringList out{w.windowTitle()};
     for (int i = 1; i <= 17; ++i)
@@ -112,7 +112,7 @@ void KundeShellTest::firstStartWithEmptyFolders()
 
     // The settings file: 13 lines, enciphered, the derived language and no suggestion.
     const QByteArray raw = testing::readBytes(f().settingsFile());
-    QVERIFY(app::IsGarbledText(QString::fromLatin1(raw)));
+    QVERIFY(common::IsGarbledText(QString::fromLatin1(raw)));
     const QStringList lines = *mailing::ReadSettingsLines(f().settingsFile());
     QCOMPARE(lines.size(), 13);
     QCOMPARE(lines[8], QString("0"));
@@ -386,7 +386,7 @@ void KundeShellTest::button10OpensTheMailWindowModally()
     const auto lines = mailing::ReadSettingsLines(f().settingsFile());
     QVERIFY(lines.has_value());
     QVERIFY(lines->size() >= 12);
-    QCOMPARE(app::Trimmed(lines->at(11)), QString("0"));
+    QCOMPARE(common::Trimmed(lines->at(11)), QString("0"));
 }
 
 void KundeShellTest::tabOrderFollowsTheFields()

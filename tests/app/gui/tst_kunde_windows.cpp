@@ -2,8 +2,8 @@
 // window takes in), the about box, the update command, the mail and dial
 // buttons.
 #include "app/gui/about_box.h"
-#include "app/gui/kunde.h"
-#include "app/record_fields.h"
+#include "common/record_fields.h"
+#include "customers/gui/kunde.h"
 #include "gui/gui_test_main.h"
 #include "gui/kunde_fixture.h"
 #include "gui/screenshots.h"
@@ -280,7 +280,7 @@ void KundeWindowsTest::aboutBox()
     QVERIFY(!about.isVisible());
     QCOMPARE(shown[0], caption);
     QCOMPARE(shown[1], QString("ZodIzuz Pro"));
-    const QString version = app::GetFileVersionString(platform::folders::applicationFilePath());
+    const QString version = common::GetFileVersionString(platform::folders::applicationFilePath());
     QVERIFY(version.count('.') == 3); // the running file's own version
     QCOMPARE(shown[2], "Release " + version);
     QCOMPARE(shown[3], link);

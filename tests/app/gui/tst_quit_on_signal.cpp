@@ -3,7 +3,7 @@
 // windows in a child process (runApplication with the Qt dialog service, as
 // the program itself runs), drives them into the state, and the test sends the
 // signal from outside and reads the files the child leaves.
-#include "app/gui/kunde.h"
+#include "customers/gui/kunde.h"
 #include "gui/driven_program.h"
 #include "gui/gui_test_main.h"
 #include "gui/mail_window_fixtures.h"
@@ -72,7 +72,7 @@ void startMailing(const app::Windows& w)
 
 void drive(const QByteArray& state, const app::Windows& w)
 {
-    app::TFormKunde& k = w.kunde;
+    customers::TFormKunde& k = w.kunde;
     mailing::TFormNewMail& mail = w.newMail;
     if (state == "lock warning at start-up") {
         sayReadyWhen(messageBoxOpen);

@@ -1,7 +1,7 @@
 // The customer editor in the real main window, driven through its handlers:
 // navigation and save prompts, new/save/delete/search, and the products.
-#include "app/gui/kunde.h"
-#include "app/gui/status_panels.h"
+#include "common/gui/status_panels.h"
+#include "customers/gui/kunde.h"
 #include "gui/gui_test_main.h"
 #include "gui/kunde_fixture.h"
 #include "platform/date_format.h"
@@ -108,18 +108,18 @@ void KundeEditorTest::navigationAndStatus()
     QCOMPARE(w->statusText(2), QString("Dateianfang"));
 
     struct Step {
-        void (app::TFormKunde::*click)();
+        void (customers::TFormKunde::*click)();
         int record;
         const char* name;
         const char* status;
     };
     const Step steps[] = {
-        {&app::TFormKunde::Button2Click, 1, "Alpha", "Dateianfang"},
-        {&app::TFormKunde::Button4Click, 2, "Beta", "Datensatz"},
-        {&app::TFormKunde::Button5Click, 3, "Gamma", "Dateiende"},
-        {&app::TFormKunde::Button4Click, 3, "Gamma", "Dateiende"},
-        {&app::TFormKunde::Button2Click, 2, "Beta", "Datensatz"},
-        {&app::TFormKunde::Button1Click, 1, "Alpha", "Dateianfang"},
+        {&customers::TFormKunde::Button2Click, 1, "Alpha", "Dateianfang"},
+        {&customers::TFormKunde::Button4Click, 2, "Beta", "Datensatz"},
+        {&customers::TFormKunde::Button5Click, 3, "Gamma", "Dateiende"},
+        {&customers::TFormKunde::Button4Click, 3, "Gamma", "Dateiende"},
+        {&customers::TFormKunde::Button2Click, 2, "Beta", "Datensatz"},
+        {&customers::TFormKunde::Button1Click, 1, "Alpha", "Dateianfang"},
     };
     for (const Step& s : steps) {
         (w.get()->*s.click)();

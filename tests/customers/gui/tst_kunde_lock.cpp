@@ -1,7 +1,7 @@
 // The shared-access lock with two main windows on one data folder in one
 // process: the second works read-only until the first closes or its lock is
 // released by hand.
-#include "app/gui/kunde.h"
+#include "customers/gui/kunde.h"
 #include "gui/gui_test_main.h"
 #include "gui/kunde_fixture.h"
 #include "platform/date_format.h"
@@ -25,7 +25,7 @@ class KundeLockTest : public testing::KundeWindowTest {
     Q_OBJECT
 
     // The second window, read-only behind the first one's lock.
-    std::unique_ptr<app::TFormKunde> startSecond()
+    std::unique_ptr<customers::TFormKunde> startSecond()
     {
         auto& warning = dlg().expectMessageContaining(MsgKind::Warning, "Daten bereits in Bearbeitung. User: ");
         warning.caption = "Data";
@@ -34,7 +34,7 @@ class KundeLockTest : public testing::KundeWindowTest {
         bool pollingWhileWarned = true;
         warning.whileOpen = [&] {
             for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (auto* k = qobject_cast<app::TFormKunde*>(top); k && k->ReadOnlyMode)
+                if (auto* k = qobject_cast<customers::TFormKunde*>(top); k && k->ReadOnlyMode)
                     pollingWhileWarned = k->Timer1->isActive();
             }
         };
@@ -44,7 +44,7 @@ class KundeLockTest : public testing::KundeWindowTest {
             QTest::qFail("the poll timer ran while the lock warning was open", __FILE__, __LINE__);
         return w;
     }
-    static void verifyEditing(const app::TFormKunde& w, bool enabled)
+    static void verifyEditing(const customers::TFormKunde& w, bool enabled)
     {
         QCOMPARE(w.ReadOnlyMode, !enabled);
         QCOMPARE(w.Button3->isEnabled(), enabled);

@@ -4,7 +4,7 @@
 //
 // Root reads every file whatever its permissions, so as root the whole
 // program runs again as an unprivileged user.
-#include "app/gui/kunde.h"
+#include "customers/gui/kunde.h"
 #include "gui/gui_test_main.h"
 #include "gui/kunde_fixture.h"
 #include "scripted_dialogs.h"
@@ -79,7 +79,7 @@ class KundeUnreadableTest : public testing::KundeWindowTest {
         box.buttons = MsgButtons::Ok;
         box.textContains = reason;
     }
-    static void verifyReadOnly(const app::TFormKunde& w)
+    static void verifyReadOnly(const customers::TFormKunde& w)
     {
         QVERIFY(w.ReadOnlyMode);
         QVERIFY(!w.Button3->isEnabled() && !w.Button6->isEnabled() && !w.Button7->isEnabled());
@@ -87,7 +87,7 @@ class KundeUnreadableTest : public testing::KundeWindowTest {
     }
     // Everything the operator can do to write: save with and without typing,
     // the prompts answered Yes, polling, the release button, closing.
-    void tryEverything(app::TFormKunde& w)
+    void tryEverything(customers::TFormKunde& w)
     {
         dlg().expectMessageContaining(MsgKind::Information, kNotSaved).caption = "Daten";
         w.Button6Click();

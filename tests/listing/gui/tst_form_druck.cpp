@@ -2,10 +2,10 @@
 // runs into a PDF file (answered by the scripted print dialog), no data, an
 // unreadable file, cancelling a run, the stored range, F1, and the main
 // window's menu item that opens it.
-#include "app/gui/kunde.h"
-#include "listing/gui/form_druck.h"
+#include "customers/gui/kunde.h"
 #include "gui/gui_test_main.h"
 #include "gui/kunde_fixture.h"
+#include "listing/gui/form_druck.h"
 #include "pdf_reader.h"
 #include "recorded_services.h"
 #include "scripted_dialogs.h"

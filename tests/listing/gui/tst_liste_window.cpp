@@ -1,8 +1,8 @@
 // The customer list window as the main window opens it: texts, sorting by a
 // header click, the search dialog, taking a customer over, saving the order
 // and what the main window does with both after the list closes.
-#include "app/gui/kunde.h"
-#include "app/gui/status_panels.h"
+#include "common/gui/status_panels.h"
+#include "customers/gui/kunde.h"
 #include "failing_writes.h"
 #include "gui/gui_test_main.h"
 #include "gui/kunde_fixture.h"
@@ -70,7 +70,7 @@ void clickHeader(TFormListe& list, int column)
 class ListeWindowTest : public testing::KundeWindowTest {
     Q_OBJECT
 
-    std::unique_ptr<app::TFormKunde> m_main;
+    std::unique_ptr<customers::TFormKunde> m_main;
     std::unique_ptr<TFormListe> m_list;
 
     void start(const QStringList& customers = kCustomers)

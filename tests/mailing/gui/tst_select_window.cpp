@@ -1,6 +1,6 @@
 // The mailing list criteria dialog and the build the main window runs after
 // it: texts, the product box rules, the fields handed back, the messages.
-#include "app/gui/kunde.h"
+#include "customers/gui/kunde.h"
 #include "failing_writes.h"
 #include "gui/gui_test_main.h"
 #include "gui/kunde_fixture.h"
@@ -27,7 +27,7 @@ using platform::MsgKind;
 class SelectWindowTest : public testing::KundeWindowTest {
     Q_OBJECT
 
-    std::unique_ptr<app::TFormKunde> m_main;
+    std::unique_ptr<customers::TFormKunde> m_main;
     std::unique_ptr<TFormSelect> m_select;
 
     void start()

@@ -1,7 +1,7 @@
 // The recipient list editor: showing and loading, the row-count and file
 // rules, saving, the cell tools, the deletion dialog's range, sorting by a
 // header click, and that no edit is dropped without a question.
-#include "app/gui/status_panels.h"
+#include "common/gui/status_panels.h"
 #include "gui/gui_test_main.h"
 #include "gui/screenshots.h"
 #include "recipients/gui/form_grid.h"

@@ -1,6 +1,6 @@
 // The CSV import window: loading with separator detection, the import into
 // the editor's table, the separator kept between showings, the missing-separator message, odd files.
-#include "app/gui/status_panels.h"
+#include "common/gui/status_panels.h"
 #include "gui/gui_test_main.h"
 #include "recipients/gui/form_import.h"
 #include "recipients/gui/line_number_editor.h"

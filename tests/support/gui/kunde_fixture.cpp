@@ -66,9 +66,9 @@ void KundeWindowTest::tearDownTest()
     m_folders.reset();
 }
 
-std::unique_ptr<app::TFormKunde> startKunde()
+std::unique_ptr<customers::TFormKunde> startKunde()
 {
-    auto w = std::make_unique<app::TFormKunde>();
+    auto w = std::make_unique<customers::TFormKunde>();
     w->show();
     w->FormShow();
     return w;

@@ -2,7 +2,7 @@
 // A customer window on folders of its own, for window tests: the per-user and
 // all-users folders point into a fresh temporary folder, and the window is
 // started the way the program starts it.
-#include "app/gui/kunde.h"
+#include "customers/gui/kunde.h"
 #include "scripted_dialogs.h"
 
 #include <QTemporaryDir>
@@ -53,7 +53,7 @@ private:
 };
 
 // A window whose start-up has run (the dialogs it asks must be expected first).
-std::unique_ptr<app::TFormKunde> startKunde();
+std::unique_ptr<customers::TFormKunde> startKunde();
 
 // Types into a field as the operator does (sets its modified flag).
 void typeInto(QWidget* field, const QString& text);

@@ -1,0 +1,72 @@
+#pragma once
+// Program settings: values an administrator may change but the operator
+// never sees in a window. They live in a small INI file, read on each access
+// and never written by the program:
+//
+//   $KTXCLIENT_CONFIG when set, else
+//   $XDG_CONFIG_HOME/ktxclient/ktxclient.conf (normally ~/.config/ktxclient/)
+//
+// A missing file or key means the default. Keys ("Group/Name") and defaults:
+//
+//   Settings/CipherKey   ruqo   key of the settings-file cipher; every
+//                               program sharing the mail settings file must
+//                               use the same key. A blank value counts as
+//                               missing, since an empty key would leave the
+//                               file unenciphered.
+//   Mail/CaFile          (none) a PEM file of certificates the mail
+//                               connection trusts besides the system's
+//                               store (a company's own certificate
+//                               authority, say).
+//   Mail/CheckHost       www.wikipedia.org
+//   Mail/CheckPort       443    where the mail window's connection check
+//                               tries to open a TCP connection; a port
+//                               outside 1..65535 counts as missing
+//   Mail/MaxPerMinute    0      at most this many mails per minute in a
+//                               mailing run, spaced evenly; 0 (or anything
+//                               that is not a positive whole number): no limit
+//   Mail/RetryLimit      3      how often a mail is tried again after a
+//                               temporary failure (a 4xx answer of the
+//                               server, a dropped connection); 0: never
+//   Mail/RetryPauses     "30,120,300"  seconds to wait before each retry
+//                               (decimals allowed); the last one repeats when
+//                               the limit is higher. A value that holds an
+//                               entry that is not a number from 0 to 3600
+//                               counts as missing.
+//   Print/OffsetX        0      label calibration in millimetres: moves every
+//   Print/OffsetY        0      address block right (X) and down (Y); negative
+//                               values move left and up, decimals are allowed
+//                               ("1.5" or "1,5"); a value that is not a number
+//                               between -100 and 100 counts as missing
+//
+// Example:
+//   [Settings]
+//   CipherKey=ruqo
+//   [Mail]
+//   CaFile=/etc/ssl/company-ca.pem
+//
+// Values are read with QSettings' INI format: a value holding ',' or ';'
+// must be written in double quotes.
+#include <QList>
+#include <QPointF>
+#include <QString>
+#include <QVariant>
+
+namespace common::config {
+
+QString configFilePath();
+
+// The value stored under `key`, or `defaultValue` when there is none.
+QVariant value(const QString& key, const QVariant& defaultValue = {});
+// The value as text; `defaultValue` also when the stored text is blank.
+QString text(const QString& key, const QString& defaultValue);
+
+QString cipherKey();
+QString mailCaFile(); // "" when none is set
+QString onlineCheckHost();
+quint16 onlineCheckPort();
+QPointF printOffsetMm(); // (Print/OffsetX, Print/OffsetY)
+int mailMaxPerMinute(); // 0: no limit
+int mailRetryLimit();
+QList<double> mailRetryPauses(); // seconds, at least one entry // (Print/OffsetX, Print/OffsetY)
+
+} // namespace common::config

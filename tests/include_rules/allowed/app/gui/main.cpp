@@ -1,0 +1,2 @@
+#include "customers/gui/kunde.h"
+#include <QWidget>

@@ -1,0 +1,2 @@
+#include "recipients/gui/form_grid.h"
+#include <QtWidgets/QWidget>

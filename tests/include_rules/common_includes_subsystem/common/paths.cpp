@@ -1,0 +1,1 @@
+#include "mailing/settings_file.h"

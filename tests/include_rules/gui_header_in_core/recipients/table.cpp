@@ -1,0 +1,1 @@
+#include "recipients/gui/form_grid.h"
