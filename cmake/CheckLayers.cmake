@@ -2,6 +2,9 @@
 #  - layers: platform/ at the ground, common/ above it, the subsystems
 #    (customers, listing, settings, mailing, recipients) above common/, app/
 #    on top. A file includes only from its own layer or from below.
+#  - a user's command (a click, a menu item, a shortcut, a choice) reaches
+#    its handler through platform::onCommand, which guards it: no plain
+#    connect() to such a signal.
 #  - core files (outside a gui/ folder) are built into the library that links
 #    Qt Core alone: they include no gui/ file and no header of another Qt
 #    module, spelt <QWidget> or <QtWidgets/QWidget>.
@@ -32,6 +35,14 @@ foreach(rel IN LISTS files)
   if(rel MATCHES "(^|/)gui/")
     set(core FALSE)
   endif()
+  file(STRINGS "${SRC_DIR}/${rel}" plain_connects
+       REGEX "connect\\([^;]*&Q[A-Za-z]+::(clicked|triggered|activated|doubleClicked|toggled|returnPressed|sectionClicked|anchorClicked)[,)]")
+  foreach(line IN LISTS plain_connects)
+    if(NOT line MATCHES "QSocketNotifier" AND NOT line MATCHES "onCommand\\(")
+      string(STRIP "${line}" line)
+      list(APPEND faults "${rel}: a command connected without platform::onCommand: ${line}")
+    endif()
+  endforeach()
   file(STRINGS "${SRC_DIR}/${rel}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(line IN LISTS includes)
     if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")

@@ -204,6 +204,7 @@ bool AtomicFileWriter::shareWithGroup(unsigned groupId)
 
 void AtomicFileWriter::fail(int err)
 {
+    m_failure = err ? err : EIO;
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
@@ -222,8 +223,8 @@ void AtomicFileWriter::flushBuffer()
 
 void AtomicFileWriter::write(QByteArrayView data)
 {
-    if (m_fd < 0)
-        return;
+    if (m_failure)
+        throw FileError::writeFailed(m_path, m_failure);
     if (m_buffer.size() + data.size() > kBufferSize) {
         flushBuffer();
         if (data.size() >= kBufferSize) {
@@ -237,7 +238,11 @@ void AtomicFileWriter::write(QByteArrayView data)
 
 void AtomicFileWriter::commit()
 {
-    if (m_fd < 0 || m_committed)
+    // A write that failed before leaves nothing to commit: the caller that
+    // caught its error must not take the file for written.
+    if (m_failure)
+        throw FileError::writeFailed(m_path, m_failure);
+    if (m_committed)
         return;
     flushBuffer();
     if (::fsync(m_fd) != 0)

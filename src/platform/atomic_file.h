@@ -30,6 +30,8 @@ public:
     // owner (0600), when this user cannot give files to that group.
     bool shareWithGroup(unsigned groupId);
 
+    // Both throw FileError; after one failure every later call throws it
+    // again, so a commit never follows a lost write quietly.
     void write(QByteArrayView data);
     void commit();
 
@@ -42,6 +44,7 @@ private:
     QByteArray m_temp;   // the temporary's name; empty while it has none
     QByteArray m_buffer;
     int m_fd = -1;
+    int m_failure = 0; // errno of the first failure; 0 while none
     bool m_committed = false;
 };
 

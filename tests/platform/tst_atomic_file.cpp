@@ -4,6 +4,7 @@
 // system has no unnamed files, what the kill left is removed at the next
 // start, but never a temporary that a running writer still holds.
 #include "platform/atomic_file.h"
+#include "platform/errors.h"
 #include "test_env.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,6 +95,8 @@ private slots:
     void killedWriteLeavesNoTemporary_data();
     void killedWriteLeavesNoTemporary();
     void namedLeftoversAreRemovedButNotWorkInProgress();
+    void commitAfterAFailedWriteThrows_data();
+    void commitAfterAFailedWriteThrows();
 };
 
 void AtomicFileTest::killedWriteLeavesNoTemporary_data()
@@ -160,6 +164,48 @@ void AtomicFileTest::namedLeftoversAreRemovedButNotWorkInProgress()
     QCOMPARE(platform::removeLeftoverTemporaries(folder()), 1);
     QVERIFY(!QFile::exists(folder() + inProgress));
     QCOMPARE(testing::readBytes(target), QByteArray("old\r\n"));
+}
+
+void AtomicFileTest::commitAfterAFailedWriteThrows_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::newRow("unnamed temporary") << false;
+    QTest::newRow("named temporary") << true;
+}
+
+// A caller that caught the error of one write and commits anyway gets the
+// error again, and the old file stays as it was.
+void AtomicFileTest::commitAfterAFailedWriteThrows()
+{
+    QFETCH(bool, named);
+    platform::setUnnamedTemporaries(!named);
+    const QString target = folder() + "clients.csv";
+    testing::writeBytes(target, "old\r\n");
+
+    platform::AtomicFileWriter writer(target);
+    {
+        // No file of this process may grow past 64 KB while the limit holds.
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = 64 * 1024;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        bool failed = false;
+        try {
+            writer.write(QByteArray(4 << 20, 'x'));
+        } catch (const platform::FileError&) {
+            failed = true;
+        }
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(failed);
+    }
+    QVERIFY_THROWS_EXCEPTION(platform::FileError, writer.write("more"));
+    QVERIFY_THROWS_EXCEPTION(platform::FileError, writer.commit());
+    QCOMPARE(testing::readBytes(target), QByteArray("old\r\n"));
+    QCOMPARE(folderEntries(folder()), QStringList{"clients.csv"});
+    platform::setUnnamedTemporaries(true);
 }
 
 KTX_TEST_MAIN_ROLES(AtomicFileTest, QCoreApplication, writeForever)

@@ -3,6 +3,7 @@
 #include "app/about_texts.h"
 #include "app/gui/app_icon.h"
 #include "platform/desktop.h"
+#include "platform/gui/command_connect.h"
 #include "platform/help.h"
 
 #include <QGridLayout>
@@ -58,7 +59,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    platform::onCommand(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* version = new QHBoxLayout;
     version->setSpacing(4);
@@ -87,7 +88,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     outer->addLayout(buttons);
 
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [this] { FormKeyDown(Qt::Key_F1); });
+    platform::onCommand(help, &QShortcut::activated, this, [this] { FormKeyDown(Qt::Key_F1); });
 
     ApplyLanguage();
     setFixedSize(336, 201);

@@ -2,6 +2,7 @@
 
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
+#include "platform/gui/command_connect.h"
 #include "platform/gui/theme_icons.h"
 
 #include <QAction>
@@ -51,16 +52,16 @@ HelpWindow::HelpWindow(QWidget* parent)
     Back->setEnabled(false);
     Forward->setEnabled(false);
 
-    connect(Back, &QAction::triggered, Browser, &QTextBrowser::backward);
-    connect(Forward, &QAction::triggered, Browser, &QTextBrowser::forward);
-    connect(Home, &QAction::triggered, this, [this] {
+    platform::onCommand(Back, &QAction::triggered, Browser, &QTextBrowser::backward);
+    platform::onCommand(Forward, &QAction::triggered, Browser, &QTextBrowser::forward);
+    platform::onCommand(Home, &QAction::triggered, this, [this] {
         Browser->setSource(Browser->source().resolved(QUrl(QString::fromLatin1(kHelpContentsPage))));
     });
-    connect(OpenInBrowser, &QAction::triggered, this,
+    platform::onCommand(OpenInBrowser, &QAction::triggered, this,
             [this] { platform::desktop().openUrl(Browser->source()); });
     connect(Browser, &QTextBrowser::backwardAvailable, Back, &QAction::setEnabled);
     connect(Browser, &QTextBrowser::forwardAvailable, Forward, &QAction::setEnabled);
-    connect(Browser, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
+    platform::onCommand(Browser, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
     connect(Browser, &QTextBrowser::sourceChanged, this, &HelpWindow::updateTitle);
 
     resize(760, 640);

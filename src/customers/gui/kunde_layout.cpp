@@ -4,6 +4,7 @@
 #include "common/gui/field_validator.h"
 #include "common/gui/status_panels.h"
 #include "platform/command_guard.h"
+#include "platform/gui/command_connect.h"
 #include "platform/gui/theme_icons.h"
 
 #include <QComboBox>
@@ -281,7 +282,7 @@ void TFormKunde::buildStatusBar()
 void TFormKunde::connectHandlers()
 {
     auto click = [this](QToolButton* button, void (TFormKunde::*handler)()) {
-        connect(button, &QToolButton::clicked, this, handler);
+        platform::onCommand(button, &QToolButton::clicked, this, handler);
     };
     click(Button1, &TFormKunde::Button1Click);
     click(Button2, &TFormKunde::Button2Click);
@@ -298,15 +299,15 @@ void TFormKunde::connectHandlers()
     click(Button9, &TFormKunde::Button9Click);
     click(BitBtn1, &TFormKunde::BitBtn1Click);
     click(BtnTel, &TFormKunde::BtnTelClick);
-    connect(Englisch1, &QAction::triggered, this, &TFormKunde::Englisch1Click);
-    connect(Deutsch1, &QAction::triggered, this, &TFormKunde::Deutsch1Click);
-    connect(Beenden1, &QAction::triggered, this, &TFormKunde::Beenden1Click);
-    connect(Hilfe1, &QAction::triggered, this, &TFormKunde::Hilfe1Click);
-    connect(Liste1, &QAction::triggered, this, &TFormKunde::Liste1Click);
-    connect(NachUpdatessuchen1, &QAction::triggered, this, &TFormKunde::NachUpdatessuchen1Click);
-    connect(berKtxClient1, &QAction::triggered, this, &TFormKunde::berKtxClient1Click);
-    connect(Adressen1, &QAction::triggered, this, &TFormKunde::Adressen1Click);
-    connect(ComboBox1, &QComboBox::activated, this, &TFormKunde::ComboBox1Select);
+    platform::onCommand(Englisch1, &QAction::triggered, this, &TFormKunde::Englisch1Click);
+    platform::onCommand(Deutsch1, &QAction::triggered, this, &TFormKunde::Deutsch1Click);
+    platform::onCommand(Beenden1, &QAction::triggered, this, &TFormKunde::Beenden1Click);
+    platform::onCommand(Hilfe1, &QAction::triggered, this, &TFormKunde::Hilfe1Click);
+    platform::onCommand(Liste1, &QAction::triggered, this, &TFormKunde::Liste1Click);
+    platform::onCommand(NachUpdatessuchen1, &QAction::triggered, this, &TFormKunde::NachUpdatessuchen1Click);
+    platform::onCommand(berKtxClient1, &QAction::triggered, this, &TFormKunde::berKtxClient1Click);
+    platform::onCommand(Adressen1, &QAction::triggered, this, &TFormKunde::Adressen1Click);
+    platform::onCommand(ComboBox1, &QComboBox::activated, this, &TFormKunde::ComboBox1Select);
     connect(Timer1, &QTimer::timeout, this, &TFormKunde::Timer1Timer);
 }
 

@@ -1,6 +1,7 @@
 #include "listing/gui/find_dialog.h"
 
 #include "listing/liste_texts.h"
+#include "platform/gui/command_connect.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -44,8 +45,8 @@ FindDialog::FindDialog(QWidget* parent)
     grid->setRowStretch(2, 1);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(FindNextButton, &QPushButton::clicked, this, &FindDialog::find);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::hide);
+    platform::onCommand(FindNextButton, &QPushButton::clicked, this, &FindDialog::find);
+    platform::onCommand(CancelButton, &QPushButton::clicked, this, &QDialog::hide);
 }
 
 QString FindDialog::findText() const

@@ -3,6 +3,7 @@
 
 #include "listing/last_print_file.h"
 #include "platform/command_guard.h"
+#include "platform/gui/command_connect.h"
 #include "platform/gui/gradient_background.h"
 #include "platform/gui/theme_icons.h"
 #include "platform/help.h"
@@ -67,13 +68,13 @@ TFormDruck::TFormDruck(QWidget* parent)
 
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     f1->setContext(Qt::WindowShortcut);
-    connect(f1, &QShortcut::activated, this, [this] { FormKeyDown(Qt::Key_F1); });
+    platform::onCommand(f1, &QShortcut::activated, this, [this] { FormKeyDown(Qt::Key_F1); });
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TFormDruck::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TFormDruck::BitBtn2Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &TFormDruck::BitBtn3Click);
-    connect(BitBtn4, &QToolButton::clicked, this, &TFormDruck::BitBtn4Click);
-    connect(BitBtn5, &QToolButton::clicked, this, &TFormDruck::BitBtn5Click);
+    platform::onCommand(BitBtn1, &QPushButton::clicked, this, &TFormDruck::BitBtn1Click);
+    platform::onCommand(BitBtn2, &QPushButton::clicked, this, &TFormDruck::BitBtn2Click);
+    platform::onCommand(BitBtn3, &QPushButton::clicked, this, &TFormDruck::BitBtn3Click);
+    platform::onCommand(BitBtn4, &QToolButton::clicked, this, &TFormDruck::BitBtn4Click);
+    platform::onCommand(BitBtn5, &QToolButton::clicked, this, &TFormDruck::BitBtn5Click);
     Texts = druckTexts(0);
     ApplyLanguage();
 }

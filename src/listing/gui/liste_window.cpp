@@ -10,6 +10,7 @@
 #include "platform/atomic_file.h"
 #include "platform/command_guard.h"
 #include "platform/dialogs.h"
+#include "platform/gui/command_connect.h"
 #include "platform/gui/theme_icons.h"
 #include "platform/gui/wait_cursor.h"
 #include "platform/help.h"
@@ -55,18 +56,18 @@ TFormListe::TFormListe(QWidget* parent)
     // The printout uses the widths the operator sees.
     Rows.setWidthSource([header = MyList->header()](int column) { return header->sectionSize(column); });
 
-    connect(ToolButton1, &QToolButton::clicked, this, &TFormListe::ToolButton1Click);
-    connect(ToolButton2, &QToolButton::clicked, this, &TFormListe::ToolButton2Click);
-    connect(ToolButton3, &QToolButton::clicked, this, &TFormListe::ToolButton3Click);
-    connect(ToolButton4, &QToolButton::clicked, this, &TFormListe::ToolButton4Click);
-    connect(ButtonSave, &QToolButton::clicked, this, &TFormListe::ButtonSaveClick);
-    connect(ButtonDel, &QToolButton::clicked, this, &TFormListe::ButtonDelClick);
-    connect(MyList->header(), &QHeaderView::sectionClicked, this, &TFormListe::MyListColumnClick);
-    connect(MyList, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+    platform::onCommand(ToolButton1, &QToolButton::clicked, this, &TFormListe::ToolButton1Click);
+    platform::onCommand(ToolButton2, &QToolButton::clicked, this, &TFormListe::ToolButton2Click);
+    platform::onCommand(ToolButton3, &QToolButton::clicked, this, &TFormListe::ToolButton3Click);
+    platform::onCommand(ToolButton4, &QToolButton::clicked, this, &TFormListe::ToolButton4Click);
+    platform::onCommand(ButtonSave, &QToolButton::clicked, this, &TFormListe::ButtonSaveClick);
+    platform::onCommand(ButtonDel, &QToolButton::clicked, this, &TFormListe::ButtonDelClick);
+    platform::onCommand(MyList->header(), &QHeaderView::sectionClicked, this, &TFormListe::MyListColumnClick);
+    platform::onCommand(MyList, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid())
             ToolButton1Click();
     });
-    connect(FindDialog1, &FindDialog::find, this, &TFormListe::FindDialog1Find);
+    platform::onCommand(FindDialog1, &FindDialog::find, this, &TFormListe::FindDialog1Find);
 
     platform::onWindowKeys(this, {Qt::Key_F1, Qt::Key_F3}, [this](int key) { FormKeyDown(key); });
     ApplyLanguage();

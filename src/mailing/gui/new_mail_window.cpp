@@ -8,6 +8,7 @@
 #include "mailing/settings_file.h"
 #include "platform/app_folders.h"
 #include "platform/command_guard.h"
+#include "platform/gui/command_connect.h"
 #include "platform/gui/gradient_background.h"
 #include "platform/gui/online_check.h"
 #include "platform/help.h"
@@ -109,7 +110,7 @@ int TFormNewMail::ShowModal()
 void TFormNewMail::connectHandlers()
 {
     auto click = [this](QToolButton* button, void (TFormNewMail::*handler)()) {
-        connect(button, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
+        platform::onCommand(button, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
     };
     click(ToolButton1, &TFormNewMail::ToolButton1Click);
     click(ToolButton2, &TFormNewMail::ToolButton2Click);
@@ -127,15 +128,15 @@ void TFormNewMail::connectHandlers()
     click(ToolButton16, &TFormNewMail::ToolButton16Click);
     click(ToolButton13, &TFormNewMail::ToolButton13Click);
     click(ToolButton18, &TFormNewMail::ToolButton18Click);
-    connect(German1, &QAction::triggered, this, &TFormNewMail::German1Click);
-    connect(English1, &QAction::triggered, this, &TFormNewMail::English1Click);
+    platform::onCommand(German1, &QAction::triggered, this, &TFormNewMail::German1Click);
+    platform::onCommand(English1, &QAction::triggered, this, &TFormNewMail::English1Click);
     // Only a click arms or disarms; the window ticks the box itself at show.
-    connect(CheckBox1, &QCheckBox::clicked, this, &TFormNewMail::CheckBox1Click);
+    platform::onCommand(CheckBox1, &QCheckBox::clicked, this, &TFormNewMail::CheckBox1Click);
     connect(Timer1, &QTimer::timeout, this, &TFormNewMail::Timer1Timer);
     connect(m_onlineCheck, &platform::OnlineCheck::finished, this, &TFormNewMail::onlineCheckDone);
     // F1 reaches the window before any of its controls.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, &TFormNewMail::ToolButton16Click);
+    platform::onCommand(help, &QShortcut::activated, this, &TFormNewMail::ToolButton16Click);
 }
 
 void TFormNewMail::showEvent(QShowEvent* event)

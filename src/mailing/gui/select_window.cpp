@@ -3,6 +3,7 @@
 #include "common/trimmed.h"
 #include "mailing/mailing_list_builder.h"
 #include "platform/date_format.h"
+#include "platform/gui/command_connect.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -102,10 +103,10 @@ void TFormSelect::buildControls()
     grid->setColumnStretch(3, 1);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(JvTransparentButton1, &QPushButton::clicked, this, &TFormSelect::JvTransparentButton1Click);
-    connect(ComboBox1, &QComboBox::activated, this, &TFormSelect::ComboBox1Select);
-    connect(BitBtn1, &QPushButton::clicked, this, &TFormSelect::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TFormSelect::BitBtn2Click);
+    platform::onCommand(JvTransparentButton1, &QPushButton::clicked, this, &TFormSelect::JvTransparentButton1Click);
+    platform::onCommand(ComboBox1, &QComboBox::activated, this, &TFormSelect::ComboBox1Select);
+    platform::onCommand(BitBtn1, &QPushButton::clicked, this, &TFormSelect::BitBtn1Click);
+    platform::onCommand(BitBtn2, &QPushButton::clicked, this, &TFormSelect::BitBtn2Click);
 }
 
 int TFormSelect::ShowModal()

@@ -1,6 +1,7 @@
 #include "platform/gui/print_preview.h"
 
 #include "platform/command_guard.h"
+#include "platform/gui/command_connect.h"
 #include "platform/gui/print_targets.h"
 #include "platform/gui/theme_icons.h"
 
@@ -40,7 +41,7 @@ PrintPreviewWindow::PrintPreviewWindow(const PrintRequest& request, QWidget* par
     auto add = [&](std::initializer_list<const char*> icon, QStyle::StandardPixmap fallback, const QString& tip,
                    auto slot) {
         QAction* a = tools->addAction(themeIcon(icon, fallback), tip);
-        connect(a, &QAction::triggered, m_preview, slot);
+        platform::onCommand(a, &QAction::triggered, m_preview, slot);
         return a;
     };
     add({"go-first"}, QStyle::SP_MediaSkipBackward, german ? QStringLiteral("Erste Seite") : QStringLiteral("First page"),

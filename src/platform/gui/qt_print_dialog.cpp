@@ -1,6 +1,7 @@
 // The print dialog of the dialog service: Qt's dialog lists every printer of
 // the print service and "Print to File (PDF)"; a preview button is added to
 // it. With no printer installed it says so and offers the PDF file.
+#include "platform/gui/command_connect.h"
 #include "platform/gui/print_preview.h"
 #include "platform/gui/qt_dialogs.h"
 
@@ -38,7 +39,7 @@ void addPreviewButton(QPrintDialog& dialog, const PrintRequest& request)
         request.language == 0 ? QStringLiteral("&Vorschau…") : QStringLiteral("Pre&view…"),
         QDialogButtonBox::ActionRole);
     preview->setObjectName(QStringLiteral("PreviewButton"));
-    QObject::connect(preview, &QPushButton::clicked, &dialog, [&dialog, request] {
+    platform::onCommand(preview, &QPushButton::clicked, &dialog, [&dialog, request] {
         PrintPreviewWindow window(request, &dialog);
         window.exec();
     });

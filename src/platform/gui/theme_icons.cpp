@@ -1,4 +1,5 @@
 #include "platform/gui/theme_icons.h"
+#include "platform/gui/command_connect.h"
 
 #include <QApplication>
 #include <QShortcut>
@@ -47,7 +48,7 @@ void onWindowKeys(QWidget* window, std::initializer_list<int> keys, const std::f
     for (const int key : keys) {
         auto* shortcut = new QShortcut(QKeySequence(key), window);
         shortcut->setContext(Qt::WindowShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, window, [handler, key] { handler(key); });
+        platform::onCommand(shortcut, &QShortcut::activated, window, [handler, key] { handler(key); });
     }
 }
 

@@ -4,6 +4,7 @@
 #include "common/trimmed.h"
 #include "platform/atomic_file.h"
 #include "platform/dialogs.h"
+#include "platform/gui/command_connect.h"
 #include "platform/gui/theme_icons.h"
 #include "platform/help.h"
 #include "recipients/gui/form_import.h"
@@ -92,7 +93,7 @@ TFormGrid::TFormGrid(QWidget* parent)
         {ToolButton17, &TFormGrid::ToolButton17Click}, {ToolButton14, &TFormGrid::ToolButton14Click},
         {ToolButton15, &TFormGrid::ToolButton15Click}};
     for (const auto& [button, handler] : handlers)
-        connect(button, &QToolButton::clicked, this, handler);
+        platform::onCommand(button, &QToolButton::clicked, this, handler);
     connect(Model, &RecipientTableModel::cellEdited, this, &TFormGrid::StringGrid1SetEditText);
 
     resize(780, 528);

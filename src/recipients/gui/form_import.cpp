@@ -5,6 +5,7 @@
 #include "platform/atomic_file.h"
 #include "platform/command_guard.h"
 #include "platform/dialogs.h"
+#include "platform/gui/command_connect.h"
 #include "platform/gui/theme_icons.h"
 #include "platform/gui/wait_cursor.h"
 #include "platform/help.h"
@@ -44,7 +45,7 @@ TFormImport::TFormImport(QWidget* parent)
                    QStyle::StandardPixmap fallback, void (TFormImport::*handler)()) {
         button = platform::toolButton(ToolBar1, name, platform::themeIcon(icons, fallback));
         ToolBar1->addWidget(button);
-        connect(button, &QToolButton::clicked, this, handler);
+        platform::onCommand(button, &QToolButton::clicked, this, handler);
     };
     add(ToolButton14, "ToolButton14", {"document-new"}, QStyle::SP_FileIcon, &TFormImport::ToolButton14Click);
     add(ToolButton19, "ToolButton19", {"document-open"}, QStyle::SP_DialogOpenButton,
@@ -74,8 +75,8 @@ TFormImport::TFormImport(QWidget* parent)
     auto* radios = new QHBoxLayout(GroupBox1);
     radios->addWidget(RadioButton1);
     radios->addWidget(RadioButton2);
-    connect(RadioButton1, &QRadioButton::clicked, this, &TFormImport::RadioButton1Click);
-    connect(RadioButton2, &QRadioButton::clicked, this, &TFormImport::RadioButton2Click);
+    platform::onCommand(RadioButton1, &QRadioButton::clicked, this, &TFormImport::RadioButton1Click);
+    platform::onCommand(RadioButton2, &QRadioButton::clicked, this, &TFormImport::RadioButton2Click);
 
     StatusBar1 = new common::StatusPanels({40, 400}, this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));

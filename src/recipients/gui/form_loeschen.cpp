@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "platform/gui/command_connect.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -58,13 +59,13 @@ TFormLoeschen::TFormLoeschen(QWidget* parent)
     grid->addLayout(buttons, 3, 0, 1, 2);
 
     CheckBox1->setChecked(true);
-    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) {
+    platform::onCommand(CheckBox1, &QCheckBox::toggled, this, [this](bool on) {
         if (on)
             CheckBox1Click();
     });
     EditVon->installEventFilter(this);
-    connect(BitBtn1, &QPushButton::clicked, this, &TFormLoeschen::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TFormLoeschen::BitBtn2Click);
+    platform::onCommand(BitBtn1, &QPushButton::clicked, this, &TFormLoeschen::BitBtn1Click);
+    platform::onCommand(BitBtn2, &QPushButton::clicked, this, &TFormLoeschen::BitBtn2Click);
     ApplyLanguage();
 }
 

@@ -1,6 +1,7 @@
 // The settings dialog's frame: controls, showing and closing, keys, texts.
 #include "settings/gui/form_config.h"
 
+#include "platform/gui/command_connect.h"
 #include "platform/gui/theme_icons.h"
 #include "platform/help.h"
 
@@ -33,7 +34,7 @@ TFormConfig::TFormConfig(QWidget* parent)
     buildControls();
 
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [this] { FormKeyDown(Qt::Key_F1); });
+    platform::onCommand(help, &QShortcut::activated, this, [this] { FormKeyDown(Qt::Key_F1); });
 
     ApplyLanguage();
     setFixedSize(548, 431);
@@ -128,12 +129,12 @@ void TFormConfig::buildControls()
     outer->addWidget(holder);
     outer->addStretch();
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TFormConfig::BitBtn1Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &TFormConfig::BitBtn3Click);
-    connect(BitBtn4, &QToolButton::clicked, this, &TFormConfig::BitBtn4Click);
-    connect(BitBtn5, &QToolButton::clicked, this, &TFormConfig::BitBtn5Click);
-    connect(BitBtn6, &QPushButton::clicked, this, &TFormConfig::BitBtn6Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TFormConfig::BitBtn2Click);
+    platform::onCommand(BitBtn1, &QPushButton::clicked, this, &TFormConfig::BitBtn1Click);
+    platform::onCommand(BitBtn3, &QPushButton::clicked, this, &TFormConfig::BitBtn3Click);
+    platform::onCommand(BitBtn4, &QToolButton::clicked, this, &TFormConfig::BitBtn4Click);
+    platform::onCommand(BitBtn5, &QToolButton::clicked, this, &TFormConfig::BitBtn5Click);
+    platform::onCommand(BitBtn6, &QPushButton::clicked, this, &TFormConfig::BitBtn6Click);
+    platform::onCommand(BitBtn2, &QPushButton::clicked, this, &TFormConfig::BitBtn2Click);
 }
 
 void TFormConfig::ApplyLanguage()
