@@ -6,6 +6,8 @@
 #include "customers/customer_record.h"
 #include "customers/customer_store.h"
 #include "customers/product_files.h"
+#include "customers/vcard_reader.h"
+#include "customers/vcard_writer.h"
 #include "mailing/mail_settings.h"
 #include "mailing/recipient_list.h"
 #include "mailing/settings_file.h"
@@ -327,6 +329,66 @@ void checkProductFiles(QByteArrayView in)
                 "typed product list reads back differently");
 }
 
+// What may stand in a field of the customer file (and a product's line).
+bool fitsCustomerFile(const QString& value, bool product)
+{
+    if (value != common::Trimmed(value))
+        return false;
+    for (const QChar c : value)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || (!product && c == QLatin1Char(';')))
+            return false;
+    return true;
+}
+
+void checkVCardReader(QByteArrayView in)
+{
+    namespace vcard = customers::vcard;
+    QByteArray converted;
+    QByteArrayView data = in;
+    if (std::optional<QByteArray> utf8 = vcard::utf16AsUtf8(in)) {
+        converted = std::move(*utf8);
+        data = converted;
+    }
+    // Any bytes end in cards or a ReadError naming a place in the file.
+    QList<vcard::CardCustomer> cards;
+    try {
+        vcard::Reader reader(data);
+        vcard::CardCustomer card;
+        while (reader.next(card)) {
+            FUZZ_EXPECT(card.card == reader.cards() && card.line >= 1, "card and line");
+            for (const QString& v : card.fields)
+                FUZZ_EXPECT(fitsCustomerFile(v, false), "a field the customer file cannot hold");
+            for (const QString& p : card.products)
+                FUZZ_EXPECT(!p.isEmpty() && fitsCustomerFile(p, true), "a product line the product file cannot hold");
+            if (cards.size() < 200)
+                cards << card;
+        }
+    } catch (const vcard::ReadError& e) {
+        FUZZ_EXPECT(e.line() >= 0 && e.card() >= 0 && !e.message().isEmpty(), "error without a place");
+        return;
+    }
+
+    // The cards written again read back as the same customers, in lines of
+    // at most 75 octets that never cut a UTF-8 sequence.
+    QByteArray out;
+    for (const vcard::CardCustomer& card : cards)
+        vcard::appendCard(out, card.fields, card.products, vcard::customerUid(card.fields[customers::PosNumber]));
+    for (const QByteArray& line : out.split('\n')) {
+        FUZZ_EXPECT(line.isEmpty() || line.endsWith('\r'), "line without CR LF");
+        FUZZ_EXPECT(line.size() <= 76, "line longer than 75 octets");
+        FUZZ_EXPECT(codec::utf8Shape(line) != Utf8Shape::Invalid, "a folded line cuts a UTF-8 sequence");
+    }
+    vcard::Reader again(out);
+    vcard::CardCustomer back;
+    for (const vcard::CardCustomer& card : cards) {
+        FUZZ_EXPECT(again.next(back), "a written card is missing");
+        for (int k = 0; k < customers::kFieldCount; ++k)
+            FUZZ_EXPECT(back.fields[k] == card.fields[k], "a written card reads back differently");
+        FUZZ_EXPECT(back.products == card.products, "written products read back differently");
+    }
+    FUZZ_EXPECT(!again.next(back), "more cards written than read");
+}
+
 } // namespace
 
 const std::vector<Target>& targets()
@@ -335,6 +397,7 @@ const std::vector<Target>& targets()
         {"text_decoder", checkTextDecoder},     {"customer_file", checkCustomerFile},
         {"record_split", checkRecordSplit},     {"recipient_list", checkRecipientList},
         {"settings_file", checkSettingsFile},   {"product_files", checkProductFiles},
+        {"vcard_reader", checkVCardReader},
     };
     return all;
 }

@@ -4,7 +4,7 @@
 # one after the other, at low priority.
 #   scripts/fuzz.sh [seconds per target=600] [target...]
 # Targets: text_decoder customer_file record_split recipient_list
-#          settings_file product_files (default: all).
+#          settings_file product_files vcard_reader (default: all).
 # Each target's corpus grows in build-fuzz/corpus/<target>/, seeded from
 # fuzz/corpus/<target>/. A crash or a broken promise stops that target and
 # leaves its input in build-fuzz/crashes/<target>/; fix the fault and keep the
@@ -15,7 +15,7 @@ set -eu
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
 [ $# -gt 0 ] && shift
-targets=${*:-text_decoder customer_file record_split recipient_list settings_file product_files}
+targets=${*:-text_decoder customer_file record_split recipient_list settings_file product_files vcard_reader}
 dir=build-fuzz
 
 # clang, and libFuzzer with the sanitizers' runtimes.

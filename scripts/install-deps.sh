@@ -9,7 +9,7 @@ PACKAGES="build-essential cmake ninja-build pkg-config
 qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-gtk-platformtheme qt6-translations-l10n
 libcurl4-openssl-dev ca-certificates openssl
 adwaita-icon-theme fonts-dejavu-core fonts-liberation2
-python3 python3-aiosmtpd
+python3 python3-aiosmtpd python3-vobject radicale
 xvfb xauth poppler-utils
 xdg-utils desktop-file-utils appstream dpkg-dev file $*"
 

@@ -2,6 +2,7 @@
 #include "app/gui/application.h"
 #include "app/gui/command_line_printing.h"
 #include "app/print_command_line.h"
+#include "app/vcard_command_line.h"
 
 int main(int argc, char** argv)
 {
@@ -9,5 +10,7 @@ int main(int argc, char** argv)
         return app::RunCommandLineMailing(argc, argv);
     if (app::IsCommandLinePrinting(argc, argv))
         return app::RunCommandLinePrinting(argc, argv);
+    if (app::IsCommandLineVCard(argc, argv))
+        return app::RunCommandLineVCard(argc, argv);
     return app::runApplication(argc, argv);
 }

@@ -5,6 +5,8 @@
 #include "platform/errors.h"
 #include "platform/text_file.h"
 
+#include <QDir>
+
 #include <cerrno>
 
 namespace customers {
@@ -59,6 +61,15 @@ void deleteProductFile(const QString& dataFolder, const QString& number)
 {
     if (const auto path = productFilePath(dataFolder, number); path && platform::fileExists(*path))
         platform::deleteFile(*path);
+}
+
+QSet<QString> numbersWithProductFiles(const QString& dataFolder)
+{
+    QSet<QString> numbers;
+    const QString suffix = QLatin1String(kProductFileSuffix);
+    for (const QString& name : QDir(dataFolder).entryList({QLatin1Char('*') + suffix}, QDir::Files | QDir::Hidden))
+        numbers.insert(name.chopped(suffix.size()));
+    return numbers;
 }
 
 QStringList readProductCatalogue(const QString& path)

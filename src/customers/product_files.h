@@ -8,6 +8,7 @@
 // name at all, so no file outside the data folder is ever read, written or
 // deleted because of a customer number: reading finds no file, writing fails
 // with FileError, deleting does nothing.
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,10 @@ std::optional<QStringList> readProductFile(const QString& dataFolder, const QStr
 // makes no extra line) replacing the file, every line ending with CR LF.
 // Throws FileError, also for an unsafe number.
 void writeProductFile(const QString& dataFolder, const QString& number, const QString& listText);
+
+// The numbers that have a product file in the data folder ("" for the
+// shared "product.dat").
+QSet<QString> numbersWithProductFiles(const QString& dataFolder);
 
 // Deletes a customer's product file when it exists. Throws FileError when it
 // stays.

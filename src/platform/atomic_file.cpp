@@ -341,15 +341,16 @@ void DurableAppendFile::append(QByteArrayView data)
         throw FileError::writeFailed(m_path, errno);
 }
 
-bool createFileExclusively(const QString& path, QByteArrayView data)
+bool createFileExclusively(const QString& path, QByteArrayView data, Flush flush)
 {
     const QByteArray name = encodePath(path);
+    const bool now = flush == Flush::Now;
     const int unnamed = openUnnamed(name);
     if (unnamed >= 0) {
         // The file appears with its whole content or not at all.
         int err = 0;
         if (::fchmod(unnamed, 0666 & ~currentUmask()) != 0 || !writeAll(unnamed, data.data(), data.size())
-            || ::fsync(unnamed) != 0)
+            || (now && ::fsync(unnamed) != 0))
             err = errno;
         else if (!linkUnnamed(unnamed, name))
             err = errno;
@@ -358,7 +359,8 @@ bool createFileExclusively(const QString& path, QByteArrayView data)
             return false;
         if (err)
             throw FileError::writeFailed(path, err);
-        syncFolderOf(name);
+        if (now)
+            syncFolderOf(name);
         return true;
     }
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -368,7 +370,7 @@ bool createFileExclusively(const QString& path, QByteArrayView data)
         throw FileError::openFailed(path, errno);
     }
     int err = 0;
-    if (!writeAll(fd, data.data(), data.size()) || ::fsync(fd) != 0)
+    if (!writeAll(fd, data.data(), data.size()) || (now && ::fsync(fd) != 0))
         err = errno;
     if (::close(fd) != 0 && !err)
         err = errno;
@@ -376,8 +378,20 @@ bool createFileExclusively(const QString& path, QByteArrayView data)
         ::unlink(name.constData());
         throw FileError::writeFailed(path, err);
     }
-    syncFolderOf(name);
+    if (now)
+        syncFolderOf(name);
     return true;
+}
+
+void flushFileSystem(const QString& path)
+{
+    const int fd = ::open(encodePath(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw FileError::openFailed(path, errno);
+    const int err = ::syncfs(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    if (err)
+        throw FileError::writeFailed(path, err);
 }
 
 QByteArray readWholeFile(const QString& path)

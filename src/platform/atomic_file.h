@@ -51,11 +51,20 @@ private:
 void writeFileAtomically(const QString& path, QByteArrayView data,
                          std::optional<unsigned> mode = std::nullopt);
 
+// When a new file reaches the disk: at once, or with the next
+// flushFileSystem() (many small files written in one go, each flush costing
+// milliseconds).
+enum class Flush { Now, Later };
+
 // Creates a file with these bytes, flushed to disk, only if nothing is at the
 // path yet, in one atomic step: the complete unnamed file is linked in place
 // (where unnamed files are missing: O_CREAT | O_EXCL, and a half-written file
 // is removed again). False when something is there; FileError otherwise.
-bool createFileExclusively(const QString& path, QByteArrayView data);
+bool createFileExclusively(const QString& path, QByteArrayView data, Flush flush = Flush::Now);
+
+// Puts everything written to the file system that holds the path on disk
+// (syncfs). Throws FileError.
+void flushFileSystem(const QString& path);
 
 // Removes what interrupted writes left in a folder: hidden temporary files
 // ".<name>.XXXXXX" (X a letter or digit) that no running writer holds locked

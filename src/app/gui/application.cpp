@@ -40,7 +40,10 @@ void describeOptions(QCommandLineParser& parser)
         "mailing list LIST (default: sendlist.csv) without a window and quits.\n\n"
         "ktxclient --print-addresses FILE.pdf [--from N] [--to M] [--layout de|uk|us]\n"
         "prints the customers' address blocks, and ktxclient --print-list FILE.pdf\n"
-        "[--language de|en] the customer list, into a PDF file without a window."));
+        "[--language de|en] the customer list, into a PDF file without a window.\n\n"
+        "ktxclient --export-vcard FILE writes every customer into a vCard file, and\n"
+        "ktxclient --import-vcard FILE [--skip-existing|--add-existing] adds the\n"
+        "contacts of a vCard file as new customers, without a window."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption({QStringLiteral("user-dir"),

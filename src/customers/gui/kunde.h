@@ -67,6 +67,7 @@ public:
     QAction *Sprache1 = nullptr, *Englisch1 = nullptr, *Deutsch1 = nullptr, *Drucken1 = nullptr,
             *Adressen1 = nullptr, *Liste1 = nullptr, *NachUpdatessuchen1 = nullptr, *Hilfe1 = nullptr,
             *berKtxClient1 = nullptr, *Beenden1 = nullptr;
+    QAction *Exportieren1 = nullptr, *Importieren1 = nullptr; // customers out and in as vCards
 
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
            *Label6 = nullptr, *Label7 = nullptr, *Label8 = nullptr, *Label9 = nullptr, *Label10 = nullptr,
@@ -133,6 +134,10 @@ public:
     void berKtxClient1Click();       // the about box
     void NachUpdatessuchen1Click();  // the installer looks for an update
     void Adressen1Click(); // address printing: customer file, data folder, language
+
+    // ---- Customers out and in as vCards (customers/gui/kunde_vcard.cpp) --
+    void Exportieren1Click();
+    void Importieren1Click();
 
     // ---- Customer file and record store (customers/gui) -----------------
     // False when the file could not be read: the window is then read-only

@@ -1,6 +1,7 @@
 // The main window's texts in the UI language.
 #include "customers/gui/kunde.h"
 
+#include "customers/vcard_texts.h"
 #include "platform/app_folders.h"
 #include "platform/gui/qt_language.h"
 
@@ -62,6 +63,11 @@ void TFormKunde::ApplyLanguage()
     Hilfe1->setText(Texts.menuHilfe);
     berKtxClient1->setText(Texts.menuAbout);
     Beenden1->setText(Texts.menuBeenden);
+    const VCardTexts vcard = vcardTexts(Sprache);
+    Exportieren1->setText(vcard.menuExport);
+    Exportieren1->setStatusTip(vcard.tipExport);
+    Importieren1->setText(vcard.menuImport);
+    Importieren1->setStatusTip(vcard.tipImport);
 
     // Last the title box: the language's titles, the first one shown. Not a
     // tracked change.

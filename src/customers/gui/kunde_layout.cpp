@@ -114,6 +114,10 @@ void TFormKunde::buildMenu()
     Drucken1 = print->menuAction();
     Adressen1 = item(print, "Adressen1");
     Liste1 = item(PopupMenu1, "Liste1", themeIcon({"view-list"}, QStyle::SP_FileDialogDetailedView));
+    Exportieren1 = item(PopupMenu1, "Exportieren1", themeIcon({"document-export", "document-save-as"},
+                                                              QStyle::SP_DialogSaveButton));
+    Importieren1 = item(PopupMenu1, "Importieren1", themeIcon({"document-import", "document-open"},
+                                                              QStyle::SP_DialogOpenButton));
     NachUpdatessuchen1 = item(PopupMenu1, "NachUpdatessuchen1",
                               themeIcon({"software-update-available", "system-software-update"},
                                         QStyle::SP_BrowserReload));
@@ -307,6 +311,8 @@ void TFormKunde::connectHandlers()
     platform::onCommand(NachUpdatessuchen1, &QAction::triggered, this, &TFormKunde::NachUpdatessuchen1Click);
     platform::onCommand(berKtxClient1, &QAction::triggered, this, &TFormKunde::berKtxClient1Click);
     platform::onCommand(Adressen1, &QAction::triggered, this, &TFormKunde::Adressen1Click);
+    platform::onCommand(Exportieren1, &QAction::triggered, this, &TFormKunde::Exportieren1Click);
+    platform::onCommand(Importieren1, &QAction::triggered, this, &TFormKunde::Importieren1Click);
     platform::onCommand(ComboBox1, &QComboBox::activated, this, &TFormKunde::ComboBox1Select);
     connect(Timer1, &QTimer::timeout, this, &TFormKunde::Timer1Timer);
 }

@@ -80,6 +80,7 @@ void TFormKunde::setEditingEnabled(bool enabled)
         b->setEnabled(enabled);
     Button11->setEnabled(enabled && !m_mailRunActive);
     Liste1->setEnabled(enabled);
+    Importieren1->setEnabled(enabled);
 }
 
 void TFormKunde::Timer1Timer()

@@ -1,6 +1,8 @@
 #include "listing/gui/liste_window.h"
 
 #include "common/gui/status_panels.h"
+#include "customers/vcard_texts.h"
+#include "customers/vcard_writer.h"
 #include "listing/customer_list_save.h"
 #include "listing/customer_list_search.h"
 #include "listing/customer_list_sort.h"
@@ -16,6 +18,7 @@
 #include "platform/help.h"
 
 
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScreen>
@@ -58,6 +61,7 @@ TFormListe::TFormListe(QWidget* parent)
 
     platform::onCommand(ToolButton1, &QToolButton::clicked, this, &TFormListe::ToolButton1Click);
     platform::onCommand(ToolButton2, &QToolButton::clicked, this, &TFormListe::ToolButton2Click);
+    platform::onCommand(ToolButtonVCard, &QToolButton::clicked, this, &TFormListe::ToolButtonVCardClick);
     platform::onCommand(ToolButton3, &QToolButton::clicked, this, &TFormListe::ToolButton3Click);
     platform::onCommand(ToolButton4, &QToolButton::clicked, this, &TFormListe::ToolButton4Click);
     platform::onCommand(ButtonSave, &QToolButton::clicked, this, &TFormListe::ButtonSaveClick);
@@ -133,6 +137,8 @@ void TFormListe::ApplyLanguage()
     Model->languageChanged();
     ToolButton1->setToolTip(Texts.hintTakeOver);
     ToolButton2->setToolTip(Texts.hintPrint);
+    ToolButtonVCard->setToolTip(customers::vcardTexts(Sprache).hintListExport);
+    ToolButtonVCard->setAccessibleName(ToolButtonVCard->toolTip());
     ToolButton4->setToolTip(Texts.hintSearch);
     ToolButton3->setToolTip(Texts.hintClose);
     ButtonSave->setToolTip(Texts.hintSave);
@@ -221,6 +227,23 @@ void TFormListe::ToolButton1Click()
 void TFormListe::ToolButton2Click()
 {
     guarded([&] { printCustomerList(Rows, Texts.printTitle, Sprache); });
+}
+
+void TFormListe::ToolButtonVCardClick()
+{
+    guarded([&] {
+        const customers::VCardTexts texts = customers::vcardTexts(Sprache);
+        const std::optional<QString> path = platform::dialogs().saveFile(
+            {texts.exportCaption, QDir::homePath(), texts.defaultFileName, texts.fileFilter});
+        if (!path)
+            return;
+        qsizetype count = 0;
+        {
+            const platform::WaitCursor hourglass;
+            count = customers::vcard::exportCustomers(Rows.store(), &Rows.order(), DataPfad, *path);
+        }
+        showMessage(texts.exported.arg(count).arg(QDir::toNativeSeparators(*path)), texts.exportCaption);
+    });
 }
 
 void TFormListe::ToolButton3Click()

@@ -44,6 +44,7 @@ public:
     QToolBar* ToolBar1 = nullptr;
     QToolButton *ToolButton1 = nullptr, // take over
         *ToolButton2 = nullptr,         // print
+        *ToolButtonVCard = nullptr,     // export the rows as vCards
         *ToolButton4 = nullptr,         // search
         *ButtonSave = nullptr,          // save the order
         *ButtonDel = nullptr,           // discard the saved order
@@ -70,6 +71,7 @@ public:
     void FindNextMatch();
     void ToolButton1Click(); // take over (also a double click on a row)
     void ToolButton2Click(); // print
+    void ToolButtonVCardClick(); // the rows as shown into a vCard file
     void ToolButton3Click(); // close
     void ToolButton4Click(); // search dialog
     void ButtonSaveClick();

@@ -129,13 +129,15 @@ void ListeWindowTest::textsInBothLanguages_data()
     QTest::newRow("German") << 0
                             << QStringList{"KNr", "Datum", "Anrede", "Name", "VName", "Firmenname", "Email",
                                            "Strasse", "Nr", "Land", "PLZ", "Ort", "Tel", "Mobil", "Fax"}
-                            << QStringList{"Markierten Datensatz übernehmen", "Liste drucken", "Liste durchsuchen",
+                            << QStringList{"Markierten Datensatz übernehmen", "Liste drucken",
+                                           "Liste als vCard exportieren", "Liste durchsuchen",
                                            "Sortierung speichern", "Sortierung verwerfen", "Schliessen"}
                             << QStringList{"Einträge:", "4", "Sortierung:", ""} << "PLZ aufsteigend" << "Suchen";
     QTest::newRow("English") << 1
                              << QStringList{"CNo", "Date", "Title", "Name", "Prename", "Company", "Email", "Street",
                                             "No", "Country", "ZIP", "City", "Tel", "Mobile phone", "Fax"}
-                             << QStringList{"Resume selected recordset", "Print list", "Search list",
+                             << QStringList{"Resume selected recordset", "Print list", "Export list as vCard",
+                                            "Search list",
                                             "Save sorted data", "Delete data sorting", "Close"}
                              << QStringList{"Items:", "4", "Sorted by:", ""} << "ZIP in ascending order" << "Find";
 }
