@@ -29,7 +29,8 @@ void TFormListe::buildToolBar()
     };
     add(ToolButton1, "ToolButton1", {"go-jump", "document-import"}, QStyle::SP_DialogApplyButton);
     add(ToolButton2, "ToolButton2", {"document-print"}, QStyle::SP_FileIcon);
-    add(ToolButtonVCard, "ToolButtonVCard", {"document-export", "document-save-as"}, QStyle::SP_DialogSaveButton);
+    add(ToolButtonVCard, "ToolButtonVCard", {"x-office-address-book", "contact-new", "document-export"},
+        QStyle::SP_DialogSaveButton);
     add(ToolButton4, "ToolButton4", {"edit-find", "system-search"}, QStyle::SP_FileDialogContentsView);
     add(ButtonSave, "ButtonSave", {"document-save"}, QStyle::SP_DialogSaveButton);
     add(ButtonDel, "ButtonDel", {"edit-delete", "edit-clear"}, QStyle::SP_TrashIcon);
