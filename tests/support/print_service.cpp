@@ -173,7 +173,7 @@ QStringList PrivatePrintService::jobOptions() const
 
 QByteArray PrivatePrintService::pdfPrinterPpd(const QMarginsF& mm, bool withTray)
 {
-    QFile in(QLatin1String(kPdfPpd));
+    QFile in{QLatin1String(kPdfPpd)};
     if (!in.open(QIODevice::ReadOnly))
         return {};
     QByteArray ppd = in.readAll();
