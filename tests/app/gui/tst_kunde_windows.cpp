@@ -128,11 +128,12 @@ void KundeWindowsTest::restoreReloadsTheCustomerFile()
     w->FormConfig = &config;
     w->Button4Click(); // at the second customer
     QCOMPARE(w->EditName->text(), QString("Bode"));
+    dlg().expectMessageContaining(MsgKind::Confirmation, "Daten wiederherstellen?", MsgResult::Yes);
     if (edited) {
         retype(w->EditName, "Bodenstein");
         dlg().expectMessage(MsgKind::Confirmation, "Jetzt speichern?", MsgResult(answer));
     }
-    dlg().expectMessage(MsgKind::Information, "Daten wiederhergestellt.");
+    dlg().expectMessageContaining(MsgKind::Information, "Daten wiederhergestellt.");
     QTimer::singleShot(0, &config, [&] {
         config.EditBackup->setText(backup);
         config.BitBtn3Click();

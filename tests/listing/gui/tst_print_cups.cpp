@@ -19,6 +19,7 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintEngine>
@@ -52,6 +53,22 @@ platform::PrintChoice dialogChoice(const QString& printerName, const std::functi
     return platform::choiceFromPrinter(printer);
 }
 
+// The top-left corner of the ink in the part of a page between x1 and x2
+// (points).
+QPointF inkCorner(const testing::GreyPage& page, double x1, double x2)
+{
+    const int from = int(x1 * page.dpi / 72);
+    const int to = std::min(page.width, int(x2 * page.dpi / 72));
+    int left = to, top = page.height;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = from; x < to; ++x)
+            if (page.at(x, y) < 128) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+            }
+    return {left * 72.0 / page.dpi, top * 72.0 / page.dpi};
+}
+
 } // namespace
 
 class PrintCupsTest : public QObject {
@@ -81,7 +98,15 @@ void PrintCupsTest::initTestCase()
     m_service = std::make_unique<testing::PrivatePrintService>();
     if (!m_service->failure().isEmpty())
         QSKIP(qPrintable(m_service->failure()));
-    testing::writeBytes(m_dir.filePath("uneven.ppd"), testing::PrivatePrintService::pdfPrinterPpd(kUnevenMm, true));
+    // The uneven printer also prints both sides.
+    QByteArray uneven = testing::PrivatePrintService::pdfPrinterPpd(kUnevenMm, true);
+    uneven.replace("*DefaultImageableArea:",
+                   "*OpenUI *Duplex/2-Sided Printing: PickOne\n*OrderDependency: 10 AnySetup *Duplex\n"
+                   "*DefaultDuplex: None\n*Duplex None/Off: \"<</Duplex false>>setpagedevice\"\n"
+                   "*Duplex DuplexNoTumble/Long Edge: \"<</Duplex true/Tumble false>>setpagedevice\"\n"
+                   "*Duplex DuplexTumble/Short Edge: \"<</Duplex true/Tumble true>>setpagedevice\"\n"
+                   "*CloseUI: *Duplex\n\n*DefaultImageableArea:");
+    testing::writeBytes(m_dir.filePath("uneven.ppd"), uneven);
     testing::writeBytes(m_dir.filePath("even.ppd"), testing::PrivatePrintService::pdfPrinterPpd({}, false));
     QVERIFY2(m_service->addPrinter("Uneven", m_dir.filePath("uneven.ppd")), qPrintable(m_service->failure()));
     QVERIFY2(m_service->addPrinter("NoMargins", m_dir.filePath("even.ppd")), qPrintable(m_service->failure()));
@@ -140,21 +165,28 @@ void PrintCupsTest::labelsStartAtThePrintersOwnArea()
     listing::PrintAddressBlocks(*target, {&m_customers, {1, 2}, listing::AddressLayout::German, {}});
     const QStringList out = m_service->takeOutput();
     QCOMPARE(out.size(), 1);
-    const PdfDocument doc = PdfDocument::read(out.first());
-    QCOMPARE(doc.pages, 1);
-    const auto first = doc.line("Herr Vor Name1");
-    const auto second = doc.line("Herr Vor Name2");
-    QVERIFY(first && second);
+    QCOMPARE(PdfDocument::read(out.first()).pages, 1);
+    // The PDF printer's files carry their text in glyph fonts that read back
+    // as other characters, so the blocks are found by their ink: the first
+    // block's top line ("Herr Vor Name1") starts one line down the block, its
+    // capitals' tops below the line's top by the font's ascent less its cap
+    // height.
+    const testing::GreyPage page = testing::renderPdfPage(out.first(), 1, 300);
     QPdfWriter probe(QStringLiteral("/dev/null"));
     probe.setResolution(1200);
     const QFontMetrics fm(QFont(platform::printQFont(listing::addressFont()), &probe));
+    const QFontMetricsF exact(fm);
     const double lineH = (fm.ascent() + fm.descent()) * 72.0 / 1200;
+    const double capGap = (exact.ascent() - exact.capHeight()) * 72.0 / 1200;
     const double halfMm = 0.5 * kPtPerMm;
+    const QPointF first = inkCorner(page, 0, kA4W / 2);
+    const QPointF second = inkCorner(page, kA4W / 2, kA4W);
     const double x = (cornerMm.x() + 32.34) * kPtPerMm;
-    const double y = (cornerMm.y() + 31.33) * kPtPerMm + lineH;
-    QVERIFY2(qAbs(first->xMin - x) <= halfMm, qPrintable(QStringLiteral("x %1, wanted %2").arg(first->xMin).arg(x)));
-    QVERIFY2(qAbs(first->yMin - y) <= halfMm, qPrintable(QStringLiteral("y %1, wanted %2").arg(first->yMin).arg(y)));
-    QVERIFY(qAbs(second->xMin - (cornerMm.x() + 129.37) * kPtPerMm) <= halfMm);
+    const double y = (cornerMm.y() + 31.33) * kPtPerMm + lineH + capGap;
+    QVERIFY2(qAbs(first.x() - x) <= halfMm, qPrintable(QStringLiteral("x %1, wanted %2").arg(first.x()).arg(x)));
+    QVERIFY2(qAbs(first.y() - y) <= halfMm, qPrintable(QStringLiteral("y %1, wanted %2").arg(first.y()).arg(y)));
+    QVERIFY2(qAbs(second.x() - (cornerMm.x() + 129.37) * kPtPerMm) <= halfMm, qPrintable(QString::number(second.x())));
+    QVERIFY(qAbs(second.y() - first.y()) <= 0.5);
 }
 
 void PrintCupsTest::trayDuplexAndPageRangeReachThePrinter()
@@ -176,8 +208,19 @@ void PrintCupsTest::trayDuplexAndPageRangeReachThePrinter()
     QCOMPARE(out.size(), 1);
     const PdfDocument doc = PdfDocument::read(out.first());
     QCOMPARE(doc.pages, 1);
-    QVERIFY(doc.line("Herr Vor Name13"));
-    QVERIFY(!doc.line("Herr Vor Name1"));
+    // The second sheet's blocks are records 13 to 24: each street line
+    // ("Weg" and the house number, two words, the first of three letters)
+    // ends in a two-digit number. The letters read back as other characters,
+    // their count holds.
+    int streetLines = 0;
+    for (const testing::PdfBox& line : doc.lines) {
+        const QStringList words = line.text.split(' ');
+        if (words.size() == 2 && words[0].size() == 3) {
+            ++streetLines;
+            QCOMPARE(words[1].size(), 2);
+        }
+    }
+    QCOMPARE(streetLines, 12);
     const QStringList options = m_service->jobOptions();
     QCOMPARE(options.size(), before + 1);
     QVERIFY2(options.last().contains("InputSlot=Manual"), qPrintable(options.last()));
