@@ -1,28 +1,36 @@
 // Measures the printouts into PDF files (offscreen, no display needed):
 //   the customer list of all records (landscape table pages),
 //   the address blocks of the first N records (12 to a page),
-//   as the anchor, QPdfWriter alone writing as many pages with one line of
-//   text each,
-// each in a child process of its own: time, pages, pages per second, and peak
-// memory, also what the run added to the memory it had after loading the file.
-// A smaller run of each shows whether memory grows with the pages.
+// and for each its anchor: QPainter on a QPdfWriter drawing exactly the same
+// strings at the same places (the text already shortened to its cells), with
+// nothing else around it - the PDF engine's limit for that output. The
+// strings are collected first, outside the measurement.
+// Each run is a child process of its own: time, pages, pages per second, and
+// peak memory, also what the run added to the memory it had after loading the
+// file. A smaller run of each shows whether memory grows with the pages.
 // Usage: bench_printing [records=500000] [blocks=10000]
 #include "bench_support.h"
 #include "customers/customer_store.h"
 #include "listing/address_printout.h"
 #include "listing/customer_file_list_source.h"
 #include "listing/list_printout.h"
+#include "platform/gui/print_fonts.h"
 #include "platform/gui/print_targets.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <vector>
 
 namespace {
 
@@ -61,14 +69,184 @@ double cpuSeconds()
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// What a printout drew, as the PDF engine gets it: lines and texts in device
+// pixels of the sheet (text at its baseline), with the fonts and pages.
+struct Drawing {
+    struct Op {
+        qint32 x1, y1, x2, y2; // a line; a text's baseline start in x1, y1
+        qint32 textAt = -1;    // a text: where it starts in `texts`, else -1
+        qint32 length = 0;
+        qint16 font = 0;
+        bool newPage = false;
+    };
+    std::vector<Op> ops;
+    QString texts;
+    QList<platform::PrintFont> fonts;
+    platform::PageOrientation orientation = platform::PageOrientation::Portrait;
+};
+
+// A canvas that measures as the PDF target's does and notes what would be
+// drawn instead of drawing it.
+class CapturingCanvas final : public platform::PrintCanvas {
+public:
+    CapturingCanvas(Drawing& out, QPdfWriter& probe, platform::PageMetrics metrics)
+        : m_out(out)
+        , m_probe(probe)
+        , m_metrics(metrics)
+    {
+        setFont(m_font);
+    }
+    platform::PageMetrics metrics() const override { return m_metrics; }
+    void setFont(const platform::PrintFont& font) override
+    {
+        m_font = font;
+        m_fm.emplace(QFont(platform::printQFont(font), &m_probe), &m_probe);
+        m_fontIndex = qint16(m_out.fonts.indexOf(font));
+        if (m_fontIndex < 0) {
+            m_fontIndex = qint16(m_out.fonts.size());
+            m_out.fonts.append(font);
+        }
+    }
+    platform::PrintFont font() const override { return m_font; }
+    int textWidth(const QString& text) override { return m_fm->horizontalAdvance(text); }
+    int textHeight(const QString&) override { return m_fm->ascent() + m_fm->descent(); }
+    QString fitText(const QString& text, int width) override
+    {
+        if (text.isEmpty() || m_fm->horizontalAdvance(text) <= width)
+            return text;
+        return m_fm->elidedText(text, Qt::ElideRight, std::max(width, 0));
+    }
+    void line(int x1, int y1, int x2, int y2) override
+    {
+        const int dx = m_metrics.offsetX, dy = m_metrics.offsetY;
+        add({x1 + dx, y1 + dy, x2 + dx, y2 + dy});
+    }
+    void textOut(int x, int y, const QString& text) override
+    {
+        if (text.isEmpty())
+            return;
+        Drawing::Op op{x + m_metrics.offsetX, y + m_metrics.offsetY + m_fm->ascent(), 0, 0};
+        op.textAt = qint32(m_out.texts.size());
+        op.length = qint32(text.size());
+        m_out.texts += text;
+        add(op);
+    }
+    void newPage() override
+    {
+        ++m_page;
+        m_pageBegun = true;
+    }
+    int pageNumber() const override { return m_page; }
+
+private:
+    void add(Drawing::Op op)
+    {
+        op.font = m_fontIndex;
+        op.newPage = m_pageBegun;
+        m_pageBegun = false;
+        m_out.ops.push_back(op);
+    }
+
+    Drawing& m_out;
+    QPdfWriter& m_probe;
+    platform::PageMetrics m_metrics;
+    platform::PrintFont m_font;
+    std::optional<QFontMetrics> m_fm;
+    qint16 m_fontIndex = 0;
+    int m_page = 1;
+    bool m_pageBegun = false;
+};
+
+// The PDF file's pages as the PDF target sets them up: A4, 1200 dpi, the
+// whole sheet painted, a 10-point margin.
+void setUpPage(QPdfWriter& w, platform::PageOrientation orientation)
+{
+    w.setResolution(1200);
+    QPageLayout layout(QPageSize(QPageSize::A4),
+                       orientation == platform::PageOrientation::Landscape ? QPageLayout::Landscape
+                                                                            : QPageLayout::Portrait,
+                       QMarginsF(), QPageLayout::Point);
+    layout.setMode(QPageLayout::FullPageMode);
+    w.setPageLayout(layout);
+}
+
+class CapturingTarget final : public platform::PrintTarget {
+public:
+    explicit CapturingTarget(Drawing& out)
+        : m_out(out)
+        , m_probe(QStringLiteral("/dev/null"))
+    {
+    }
+    platform::PrintCanvas& beginJob(const QString&, platform::PageOrientation orientation) override
+    {
+        m_out.orientation = orientation;
+        setUpPage(m_probe, orientation);
+        const int margin = int(std::lround(10 * 1200 / 72.0));
+        platform::PageMetrics m{m_probe.width() - 2 * margin, m_probe.height() - 2 * margin, margin, margin, 1200, 1200};
+        m_canvas.emplace(m_out, m_probe, m);
+        return *m_canvas;
+    }
+    void endJob() override {}
+
+private:
+    Drawing& m_out;
+    QPdfWriter m_probe;
+    std::optional<CapturingCanvas> m_canvas;
+};
+
+// The anchor: the drawing on a QPdfWriter, nothing else. Returns the pages.
+int drawAnchor(const Drawing& d, const QString& pdf)
+{
+    QFile file(pdf);
+    file.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&file);
+    writer.setTitle(QStringLiteral("anchor"));
+    setUpPage(writer, d.orientation);
+    QPainter painter(&writer);
+    painter.setPen(QPen(Qt::black, 0));
+    QList<QFont> fonts;
+    for (const platform::PrintFont& f : d.fonts)
+        fonts.append(QFont(platform::printQFont(f), &writer));
+    int pages = 1;
+    int font = -1;
+    for (const Drawing::Op& op : d.ops) {
+        if (op.newPage) {
+            writer.newPage();
+            ++pages;
+        }
+        if (op.textAt < 0) {
+            painter.drawLine(op.x1, op.y1, op.x2, op.y2);
+            continue;
+        }
+        if (op.font != font) {
+            font = op.font;
+            painter.setFont(fonts[font]);
+        }
+        painter.drawText(QPoint(op.x1, op.y1), QString::fromRawData(d.texts.constData() + op.textAt, op.length));
+    }
+    return pages;
+}
+
 // One measurement; prints "ms pages peakMb addedMb cpuSeconds".
 int child(const QStringList& args)
 {
     const QString kind = args[0];
     const QString pdf = args[1];
     customers::CustomerStore store;
-    if (kind != QLatin1String("anchor"))
-        store.load(args[2]);
+    store.load(args[2]);
+    const qsizetype count = args[3].toLongLong();
+    const listing::CustomerFileListSource all(store, 0);
+    const FirstRows rows(all, count);
+    const listing::AddressPrintRun blocks{&store, {1, count}, listing::AddressLayout::German, {}};
+    // The anchors' strings are collected before the clock starts.
+    Drawing drawing;
+    if (kind.startsWith(QLatin1String("anchor-"))) {
+        CapturingTarget capture(drawing);
+        if (kind == QLatin1String("anchor-list"))
+            listing::PrintListView(capture, rows, QStringLiteral("Kundenliste"));
+        else
+            listing::PrintAddressBlocks(capture, blocks);
+    }
     const double base = residentMb();
     const double cpuBefore = cpuSeconds();
     QElapsedTimer t;
@@ -76,24 +254,12 @@ int child(const QStringList& args)
     int pages = 0;
     if (kind == QLatin1String("list")) {
         platform::PdfFileTarget target(pdf);
-        const listing::CustomerFileListSource all(store, 0);
-        const FirstRows source(all, args[3].toLongLong());
-        pages = listing::PrintListView(target, source, QStringLiteral("Kundenliste"));
+        pages = listing::PrintListView(target, rows, QStringLiteral("Kundenliste"));
     } else if (kind == QLatin1String("addresses")) {
         platform::PdfFileTarget target(pdf);
-        const qsizetype blocks = args[3].toLongLong();
-        pages = listing::PrintAddressBlocks(target, {&store, {1, blocks}, listing::AddressLayout::German, {}}).pages;
+        pages = listing::PrintAddressBlocks(target, blocks).pages;
     } else {
-        pages = args[2].toInt();
-        QPdfWriter writer(pdf);
-        writer.setResolution(1200);
-        QPainter painter(&writer);
-        painter.setFont(QFont(QStringLiteral("Liberation Serif"), 10));
-        for (int p = 1; p <= pages; ++p) {
-            if (p > 1)
-                writer.newPage();
-            painter.drawText(400, 400, QStringLiteral("Page %1").arg(p));
-        }
+        pages = drawAnchor(drawing, pdf);
     }
     const double ms = t.nsecsElapsed() / 1e6;
     QTextStream(stdout) << ms << ' ' << pages << ' ' << bench::peakMb() << ' ' << bench::peakMb() - base << ' '
@@ -156,18 +322,19 @@ int main(int argc, char** argv)
         out << Qt::endl;
     };
 
+    const QString count = QString::number(blocks);
     const Figures blocksSmall = measure({"addresses", pdf, file, QString::number(blocks / 10)});
     report(QStringLiteral("%1 address blocks").arg(blocks / 10), blocksSmall);
-    const Figures blocksRun = measure({"addresses", pdf, file, QString::number(blocks)});
-    const Figures blocksAnchor = measure({"anchor", pdf, QString::number(blocksRun.pages)});
-    report(QStringLiteral("anchor: QPdfWriter, %1 pages of one line").arg(blocksRun.pages), blocksAnchor);
+    const Figures blocksAnchor = measure({"anchor-addresses", pdf, file, count});
+    report(QStringLiteral("anchor: the same %1 blocks' strings").arg(blocks), blocksAnchor);
+    const Figures blocksRun = measure({"addresses", pdf, file, count});
     report(QStringLiteral("%1 address blocks").arg(blocks), blocksRun, &blocksAnchor);
 
     const Figures listSmall = measure({"list", pdf, file, QString::number(records / 10)});
     report(QStringLiteral("customer list, first %1 records").arg(records / 10), listSmall);
+    const Figures listAnchor = measure({"anchor-list", pdf, file, QString::number(records)});
+    report(QStringLiteral("anchor: the same %1 rows' strings").arg(records), listAnchor);
     const Figures listRun = measure({"list", pdf, file, QString::number(records)});
-    const Figures listAnchor = measure({"anchor", pdf, QString::number(listRun.pages)});
-    report(QStringLiteral("anchor: QPdfWriter, %1 pages of one line").arg(listRun.pages), listAnchor);
     report(QStringLiteral("customer list of %1 records").arg(records), listRun, &listAnchor);
     return 0;
 }

@@ -1,8 +1,10 @@
 # A Debian package of the installed files: cpack -G DEB in the build folder.
-# The shared libraries' packages are found by dpkg-shlibdeps; the packages
-# listed here are what the program needs beyond linking: the X11/Wayland
-# platform plugins, the SVG icon loader, the desktop's URL opener and the
-# certificates for mail connections.
+# The shared libraries' packages are found by dpkg-shlibdeps (libqt6gui6
+# brings the X11 platform plugin); the packages listed here are what the
+# program needs beyond linking: the SVG icon loader, the desktop's URL opener,
+# the certificates for mail connections and Qt's own texts in German (the
+# buttons of every question box). The Wayland plugin, the icon theme, the
+# print fonts' stand-ins and the desktop's look are recommended.
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "ktxclient")
 set(CPACK_PACKAGE_VENDOR "The ZodIzuz Pro developers")
@@ -23,7 +25,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.zodizuz.com/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, libqt6svg6, xdg-utils, ca-certificates, hicolor-icon-theme")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "adwaita-icon-theme, fonts-liberation2, qt6-gtk-platformtheme")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "pkexec")
+    "libqt6svg6, qt6-translations-l10n, xdg-utils, ca-certificates, hicolor-icon-theme")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, adwaita-icon-theme, fonts-liberation2, qt6-gtk-platformtheme")
+# Files and folders of the package owned by root with the usual modes.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

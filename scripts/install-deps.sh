@@ -5,13 +5,17 @@
 set -eu
 
 # qt6-translations-l10n: Qt's own texts (Yes/No/Cancel...) in German.
+# cups-*, printer-driver-cups-pdf: the printing test runs a print service of
+# its own (its own configuration and socket) with a PDF printer; lintian
+# checks the Debian package.
 PACKAGES="build-essential cmake ninja-build pkg-config
 qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-gtk-platformtheme qt6-translations-l10n
 libcurl4-openssl-dev ca-certificates openssl
 adwaita-icon-theme fonts-dejavu-core fonts-liberation2
 python3 python3-aiosmtpd python3-vobject radicale
 xvfb xauth poppler-utils
-xdg-utils desktop-file-utils appstream dpkg-dev file $*"
+xdg-utils desktop-file-utils appstream dpkg-dev file
+cups-daemon cups-client cups-filters printer-driver-cups-pdf lintian $*"
 
 missing=""
 for p in $PACKAGES; do

@@ -18,6 +18,10 @@ QString helpPageName(int context)
     case hc::MailWindow: return QStringLiteral("mail-window.html");
     case hc::RecipientList: return QStringLiteral("recipient-editor.html");
     case hc::CsvImport: return QStringLiteral("csv-import.html");
+    case hc::Settings: return QStringLiteral("settings.html");
+    case hc::AddressPrinting: return QStringLiteral("printing.html");
+    case hc::MailingListBuilder: return QStringLiteral("mailing-list.html");
+    case hc::RowDeletion: return QStringLiteral("delete-rows.html");
     default: return QString::fromLatin1(kHelpContentsPage);
     }
 }

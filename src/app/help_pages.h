@@ -10,9 +10,8 @@
 
 namespace app {
 
-// The page a context opens: 0 main window (and the small dialogs it opens),
-// 60 customer list, 90 mail window, 100 recipient list editor, 120 CSV
-// import; any other context opens the contents page.
+// The page a context opens (see platform/help.h): every window has its own;
+// any other context opens the contents page.
 QString helpPageName(int context);
 inline constexpr char kHelpContentsPage[] = "index.html";
 

@@ -2,6 +2,9 @@
 
 #include "listing/druck_texts.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cstring>
 
@@ -133,6 +136,22 @@ PrintCommandParse parsePrintCommand(const QStringList& args)
             return fail(QStringLiteral("--language: \"%1\" is neither de nor en").arg(l));
     }
     return PrintCommandParse{command, {}};
+}
+
+QString refuseOutput(const QString& output, const QStringList& programFolders)
+{
+    const QFileInfo file(output);
+    if (file.fileName().endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        return {};
+    const QString folder = file.absoluteDir().canonicalPath();
+    for (const QString& programFolder : programFolders) {
+        const QString canonical = QDir(programFolder).canonicalPath();
+        if (!canonical.isEmpty() && canonical == folder)
+            return QStringLiteral("\"%1\" lies in the program's folder \"%2\" and is not a PDF file: it would "
+                                  "replace one of the program's own files (give a name ending in .pdf)")
+                .arg(output, QDir::toNativeSeparators(programFolder));
+    }
+    return {};
 }
 
 } // namespace app

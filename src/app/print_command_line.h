@@ -11,7 +11,8 @@
 // file order with the list window's default column widths, its captions and
 // title in German (de) or English (en). The exit code is 0 when the PDF is
 // written, 2 when it is not (a bad option or value, no customer file, an
-// output file that cannot be written); then no file is left behind.
+// output file that cannot be written, an output among the program's own
+// files); then no file is left behind.
 //
 // This part reads the arguments; the printing itself needs the window
 // library's canvas (app/gui/command_line_printing.h).
@@ -46,5 +47,12 @@ bool IsCommandLinePrinting(int argc, char** argv);
 PrintCommandParse parsePrintCommand(const QStringList& arguments);
 
 QString printUsage();
+
+// Why the output must not be written, or empty when it may: a file in one of
+// the program's folders (the data, mail data and mail list folders) whose
+// name does not end in ".pdf" is one of the program's own files or may
+// become one (the customer file, a product file, the lock, a list...).
+// Symbolic links in the folders' paths are followed.
+QString refuseOutput(const QString& output, const QStringList& programFolders);
 
 } // namespace app

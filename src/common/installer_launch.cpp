@@ -146,6 +146,23 @@ void RunInstaller(const QString& editionWord, const QString& languageDigit, bool
     StartInstaller(BuildInstallerCommand(request), uiLanguage);
 }
 
+void CheckForUpdates(const QString& editionWord, const QString& languageDigit, bool trimmed, int uiLanguage)
+{
+    if (platform::fileExists(InstallerPath())) {
+        RunInstaller(editionWord, languageDigit, trimmed, uiLanguage);
+        return;
+    }
+    const bool de = uiLanguage == 0;
+    platform::dialogs().message(
+        platform::MsgKind::Information,
+        de ? QStringLiteral("Nach Updates suchen") : QStringLiteral("Check for updates"),
+        de ? QStringLiteral("Dieses Programm wird mit der Paketverwaltung des Systems aktualisiert, zum Beispiel "
+                            "mit der Aktualisierungsverwaltung oder mit „sudo apt update && sudo apt upgrade“.")
+           : QStringLiteral("This program is updated with the system's package manager, for example the software "
+                            "updater or \"sudo apt update && sudo apt upgrade\"."),
+        platform::MsgButtons::Ok);
+}
+
 void RemoveFileViaInstaller(const QString& editionWord, const QString& languageDigit,
                             const QString& path, int uiLanguage)
 {

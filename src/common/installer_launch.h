@@ -66,6 +66,10 @@ int RunningInstallerCount();
 // uiLanguage -1: the language of the error box follows languageDigit.
 void RunInstaller(const QString& editionWord, const QString& languageDigit, bool trimmed,
                   int uiLanguage = -1);
+// The update command: the installer looks for an update; without an
+// installer program (a system package brings none) a message says that
+// updates come with the system's package manager.
+void CheckForUpdates(const QString& editionWord, const QString& languageDigit, bool trimmed, int uiLanguage);
 void RemoveFileViaInstaller(const QString& editionWord, const QString& languageDigit,
                             const QString& path, int uiLanguage = -1);
 

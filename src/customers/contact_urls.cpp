@@ -19,9 +19,23 @@ QUrl mailtoUrl(const QString& address)
     return QUrl::fromEncoded("mailto:" + QUrl::toPercentEncoding(address, "@"), QUrl::StrictMode);
 }
 
-QUrl telUrl(const QString& digits)
+QString DialString(const QString& field)
 {
-    return QUrl::fromEncoded("tel:" + QUrl::toPercentEncoding(digits), QUrl::StrictMode);
+    const QString digits = DigitsOnly(field);
+    if (digits.isEmpty())
+        return digits;
+    for (const QChar c : field) {
+        if (c == QLatin1Char('+'))
+            return QLatin1Char('+') + digits;
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            break;
+    }
+    return digits;
+}
+
+QUrl telUrl(const QString& number)
+{
+    return QUrl::fromEncoded("tel:" + QUrl::toPercentEncoding(number, "+"), QUrl::StrictMode);
 }
 
 } // namespace customers

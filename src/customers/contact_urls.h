@@ -13,7 +13,13 @@ QString DigitsOnly(const QString& text);
 // cannot add a subject, a body or further recipients.
 QUrl mailtoUrl(const QString& address);
 
-// A call to the number (digits only): "tel:" and the digits.
-QUrl telUrl(const QString& digits);
+// The number to dial from a telephone field: its digits, with a leading '+'
+// when the first digit or plus sign of the field is a plus sign, so that
+// "+49 30 1234" stays the global number "+49301234". Empty without digits.
+QString DialString(const QString& field);
+
+// A call to the number (digits, a leading '+' for a global number):
+// "tel:" and the number (RFC 3966).
+QUrl telUrl(const QString& number);
 
 } // namespace customers

@@ -41,10 +41,13 @@ AddressPrintResult PrintAddressBlocks(platform::PrintTarget& target, const Addre
     AddressPrintResult result;
     int row = 0;
     for (qsizetype rec = range.from; rec <= range.to;) {
-        drawBlock(canvas, sheet, sheet.leftX, row, run.file->line(rec), run.layout);
+        const bool shown = canvas.pageShown(); // else a page outside the pages printed
+        if (shown)
+            drawBlock(canvas, sheet, sheet.leftX, row, run.file->line(rec), run.layout);
         ++result.blocks;
         if (rec < range.to) {
-            drawBlock(canvas, sheet, sheet.rightX, row, run.file->line(rec + 1), run.layout);
+            if (shown)
+                drawBlock(canvas, sheet, sheet.rightX, row, run.file->line(rec + 1), run.layout);
             ++result.blocks;
         }
         rec += 2;

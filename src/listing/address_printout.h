@@ -32,7 +32,7 @@ struct AddressPrintRun {
 };
 
 struct AddressPrintResult {
-    qsizetype blocks = 0; // blocks drawn
+    qsizetype blocks = 0; // blocks of the run (on pages left out of the job too)
     int pages = 1;
     bool stopped = false; // the observer stopped the run
 };

@@ -5,6 +5,7 @@
 // Rows are split from the store's lines when they are asked for, so a file of
 // half a million records is never copied into cells.
 #include "customers/customer_store.h"
+#include "listing/customer_list_columns.h"
 #include "listing/list_print_source.h"
 
 #include <QStringList>
@@ -19,6 +20,7 @@ public:
     int columnCount() const override;
     QString columnCaption(int column) const override;
     int columnWidth(int column) const override;
+    QString columnSample(int column) const override { return customerListPrintSample(column); }
     qsizetype rowCount() const override;
     QString cellText(qsizetype row, int column) const override;
 

@@ -30,4 +30,11 @@ const std::array<CustomerListColumn, kCustomerListColumnCount>& customerListColu
     return columns;
 }
 
+QString customerListPrintSample(int column)
+{
+    if (column < 0 || column >= kCustomerListColumnCount || customerListColumns()[column].sortKind != SortKind::Date)
+        return {};
+    return QStringLiteral("00.00.0000"); // the digits of the print font are all as wide
+}
+
 } // namespace listing

@@ -26,4 +26,8 @@ inline constexpr int kCustomerListColumnCount = 16;
 // Column c >= 1 shows record field c - 1.
 const std::array<CustomerListColumn, kCustomerListColumnCount>& customerListColumns();
 
+// What must print whole in a column of the list printout: a date of the
+// widest form ("dd.mm.yyyy") in the date column, nothing elsewhere.
+QString customerListPrintSample(int column);
+
 } // namespace listing

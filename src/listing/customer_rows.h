@@ -44,6 +44,7 @@ public:
     int columnCount() const override { return kCustomerListColumnCount; }
     QString columnCaption(int column) const override;
     int columnWidth(int column) const override;
+    QString columnSample(int column) const override { return customerListPrintSample(column); }
     // 0 German, any other value English.
     void setLanguage(int language) { m_language = language; }
     int language() const { return m_language; }

@@ -8,8 +8,52 @@ namespace listing {
 
 using platform::roundEven;
 
+namespace {
+
+// The widths of the columns on paper: shares of `span` in proportion to the
+// widths on screen (equal shares when every width is zero), except that a
+// column narrower than it must be takes what it needs and the others share
+// the rest. When the page cannot give every column its need, plain shares.
+QList<double> columnWidths(const QList<int>& widths, const QList<int>& needs, double span)
+{
+    const qsizetype n = widths.size();
+    QList<bool> fixed(n, false);
+    QList<double> out(n, 0.0);
+    for (;;) {
+        double free = span;
+        double total = 0;
+        qsizetype open = 0;
+        for (qsizetype c = 0; c < n; ++c) {
+            if (fixed[c]) {
+                free -= needs.value(c);
+            } else {
+                total += std::max(widths[c], 0);
+                ++open;
+            }
+        }
+        if (free < 0 || (open == 0 && n > 0))
+            return columnWidths(widths, {}, span);
+        bool grew = false;
+        for (qsizetype c = 0; c < n; ++c) {
+            if (fixed[c]) {
+                out[c] = needs.value(c);
+                continue;
+            }
+            out[c] = total > 0 ? std::max(widths[c], 0) / total * free : free / double(open);
+            if (out[c] < needs.value(c)) {
+                fixed[c] = true;
+                grew = true;
+            }
+        }
+        if (!grew)
+            return out;
+    }
+}
+
+} // namespace
+
 ListPrintLayout ListPrintLayout::compute(const platform::PageMetrics& page, const QList<int>& widths,
-                                         int lineH, qsizetype rowCount)
+                                         int lineH, qsizetype rowCount, const QList<int>& minimumTextWidths)
 {
     ListPrintLayout l;
     l.pageWidth = page.width;
@@ -18,18 +62,17 @@ ListPrintLayout ListPrintLayout::compute(const platform::PageMetrics& page, cons
     l.dx = roundEven(0.1 * l.uX);
     l.dy = roundEven(0.1 * l.uY);
 
-    // Columns share the table's width in proportion to their widths. When
-    // every column is zero wide (no share to take) they share it equally.
-    double total = 0;
-    for (int w : widths)
-        total += std::max(w, 0);
     const int right = page.width - roundEven(0.1 * l.uX);
     l.edges.reserve(widths.size() + 1);
     l.edges.append(roundEven(0 * l.uX));
-    for (int w : widths) {
-        const double share = total > 0 ? std::max(w, 0) / total : 1.0 / double(widths.size());
-        l.edges.append(l.edges.last() + roundEven(share * (right - l.edges.first())));
+    QList<int> needs;
+    for (qsizetype c = 0; c < widths.size(); ++c) {
+        const int text = minimumTextWidths.value(c);
+        // One pixel more than the text, so that rounding never cuts it.
+        needs.append(text > 0 ? text + 2 * l.dx + 1 : 0);
     }
+    for (double w : columnWidths(widths, needs, right - l.edges.first()))
+        l.edges.append(l.edges.last() + roundEven(w));
 
     l.top = roundEven(2.5 * l.uY);
     l.lineH = std::max(lineH, 1);
@@ -44,13 +87,6 @@ int ListPrintLayout::rowsOn(int page) const
 {
     const qsizetype before = qsizetype(page - 1) * rowsPerPage;
     return int(std::clamp<qsizetype>(rowCount - before, 0, rowsPerPage));
-}
-
-QRect ListPrintLayout::cellClip(int column, int j) const
-{
-    const int left = edges[column] + dx;
-    const int right = edges[column + 1] - dx;
-    return QRect(left, rowTop(j), right - left, lineH);
 }
 
 int ListPrintLayout::ruleBottom(int page) const
@@ -68,13 +104,6 @@ int ListPrintLayout::headerRuleY() const
 int ListPrintLayout::captionX(int column, int captionWidth) const
 {
     return edges[column] + (edges[column + 1] - edges[column]) / 2 - captionWidth / 2;
-}
-
-QRect ListPrintLayout::captionClip(int column) const
-{
-    const int left = edges[column] + dx;
-    const int right = edges[column + 1] - dx;
-    return QRect(left, top - dy, right - left, lineH);
 }
 
 int ListPrintLayout::dateLineY() const

@@ -13,7 +13,7 @@ using platform::PrintFont;
 
 namespace {
 
-constexpr int kCaptionPointSize = 8; // the header of the first page; later pages keep the rows' 10
+constexpr int kCaptionPointSize = 8; // the header of the first page; later pages take the rows' 10
 constexpr int kRowPointSize = 10;
 constexpr int kDatePointSize = 8;
 constexpr int kTitlePointSize = 18;
@@ -28,15 +28,16 @@ void drawPageFrame(PrintCanvas& canvas, const ListPrintLayout& l, const ListPrin
     for (int c = 1; c < n; ++c)
         canvas.line(l.edges[c], l.top, l.edges[c], bottom);
 
-    // Bold in the size the canvas has now: 8 point on the first page, the
-    // rows' 10 point on every later one.
-    canvas.setFont(PrintFont{FontFamily::Sans, canvas.font().pointSize, true});
+    // Bold, 8 point on the first page and the rows' 10 point on every later
+    // one. A caption wider than its column is shortened to it, and centred as
+    // shortened.
+    canvas.setFont(PrintFont{FontFamily::Sans, page == 1 ? kCaptionPointSize : kRowPointSize, true});
     for (int c = 0; c < n; ++c) {
-        const QString caption = source.columnCaption(c);
-        canvas.textRect(l.captionClip(c), l.captionX(c, canvas.textWidth(caption)), l.captionY(), caption);
+        const QString caption = canvas.fitText(source.columnCaption(c), l.cellTextWidth(c));
+        canvas.textOut(l.captionX(c, canvas.textWidth(caption)), l.captionY(), caption);
     }
     const int ruleY = l.headerRuleY();
-    canvas.line(l.edges.first() - l.dx, ruleY, l.edges.last() + l.dx, ruleY);
+    canvas.line(l.headerRuleLeft(), ruleY, l.headerRuleRight(), ruleY);
 
     canvas.setFont(PrintFont{FontFamily::Sans, kDatePointSize, false});
     const QString dateLine = dateLineText(date, page, l.pages);
@@ -49,33 +50,42 @@ void drawPageFrame(PrintCanvas& canvas, const ListPrintLayout& l, const ListPrin
     canvas.setFont(PrintFont{FontFamily::Sans, kRowPointSize, false});
 }
 
+ListPrintLayout layoutFor(PrintCanvas& canvas, const ListPrintSource& source)
+{
+    QList<int> widths;
+    QList<int> samples;
+    canvas.setFont(PrintFont{FontFamily::Sans, kRowPointSize, false});
+    for (int c = 0; c < source.columnCount(); ++c) {
+        widths.append(source.columnWidth(c));
+        const QString sample = source.columnSample(c);
+        samples.append(sample.isEmpty() ? 0 : canvas.textWidth(sample));
+    }
+    // The rows' pitch is their font's line height.
+    const int lineH = canvas.textHeight(QStringLiteral("dummy"));
+    return ListPrintLayout::compute(canvas.metrics(), widths, lineH, source.rowCount(), samples);
+}
+
 } // namespace
 
 int PrintListView(platform::PrintTarget& target, const ListPrintSource& source, const QString& title,
                   const QString& date)
 {
     PrintCanvas& canvas = target.beginJob(QLatin1String(kListJobTitle), platform::PageOrientation::Landscape);
+    const ListPrintLayout l = layoutFor(canvas, source);
 
-    QList<int> widths;
-    for (int c = 0; c < source.columnCount(); ++c)
-        widths.append(source.columnWidth(c));
-    canvas.setFont(PrintFont{FontFamily::Sans, kCaptionPointSize, false});
-    const qsizetype rows = source.rowCount();
-    const ListPrintLayout l = ListPrintLayout::compute(canvas.metrics(), widths,
-                                                       canvas.textHeight(QStringLiteral("dummy")), rows);
-
-    int j = 0; // the row's line on its page
-    for (qsizetype r = 0; r < rows; ++r) {
-        if (r == 0 || j == l.rowsPerPage) {
-            if (r > 0)
-                canvas.newPage();
-            j = 0;
-            drawPageFrame(canvas, l, source, title, date);
+    // An empty list leaves its one page blank.
+    for (int page = 1; l.rowCount > 0 && page <= l.pages; ++page) {
+        if (page > 1)
+            canvas.newPage();
+        if (!canvas.pageShown())
+            continue; // a page outside the pages printed
+        drawPageFrame(canvas, l, source, title, date);
+        const qsizetype first = l.firstRowOn(page);
+        for (int j = 1; j <= l.rowsOn(page); ++j) {
+            const int y = l.rowTop(j);
+            for (int c = 0; c < l.columnCount(); ++c)
+                canvas.textOut(l.cellTextX(c), y, canvas.fitText(source.cellText(first + j - 1, c), l.cellTextWidth(c)));
         }
-        ++j;
-        const int y = l.rowTop(j);
-        for (int c = 0; c < l.columnCount(); ++c)
-            canvas.textRect(l.cellClip(c, j), l.cellTextX(c), y, source.cellText(r, c));
     }
     target.endJob();
     return l.pages;

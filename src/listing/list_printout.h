@@ -1,8 +1,9 @@
 #pragma once
 // The customer list printed as a ruled table on landscape pages: a title, a
 // date line with the page number out of the page count, the column captions
-// in bold over a rule, and the rows in display order, each cell cut at its
-// column's inner margins. Job title "Listview Print", one copy.
+// in bold over a rule, and the rows in display order, one line of the rows'
+// font apart; a text wider than its cell ends at a whole character with an
+// ellipsis. Job title "Listview Print", one copy.
 #include "listing/list_print_source.h"
 #include "platform/print_canvas.h"
 

@@ -4,6 +4,11 @@
 
 namespace platform {
 
+QString PrintChoice::remembered() const
+{
+    return kind == Kind::Printer ? printerName : QStringLiteral("pdf:") + pdfPath;
+}
+
 namespace {
 
 UnattendedDialogs& silent()

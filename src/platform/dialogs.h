@@ -7,6 +7,7 @@
 
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -32,6 +33,9 @@ struct PrintRequest {
     // Draws the whole document as a job on the target, for a preview; may be
     // empty (no preview offered).
     std::function<void(PrintTarget&)> preview;
+    // Where the dialog opens: what PrintChoice::remembered() gave for the
+    // last job of this document; empty for the system's default printer.
+    QString lastUsed;
 };
 
 // The operator's choice: a printer, or a PDF file.
@@ -41,9 +45,34 @@ struct PrintChoice {
     QString printerName; // Printer
     QString pdfPath;     // PdfFile
     QSizeF paperMm;      // the paper chosen in the dialog; empty: the printer's own (A4 for a file)
+    PageRange pages; // the pages to print
+    // The printer's further settings as the dialog left them, handed on to
+    // the job (unset: the printer's default): the print device's duplex,
+    // colour mode and paper source values, its resolution, and the print
+    // service's own options (tray, pages per sheet...) as name, value pairs.
+    std::optional<int> duplex;
+    std::optional<int> colorMode;
+    std::optional<int> paperSource;
+    int resolution = 0;
+    QStringList printerOptions;
 
-    static PrintChoice pdf(const QString& path) { return {Kind::PdfFile, {}, path, {}}; }
-    static PrintChoice printer(const QString& name) { return {Kind::Printer, name, {}, {}}; }
+    static PrintChoice pdf(const QString& path)
+    {
+        PrintChoice c;
+        c.pdfPath = path;
+        return c;
+    }
+    static PrintChoice printer(const QString& name)
+    {
+        PrintChoice c;
+        c.kind = Kind::Printer;
+        c.printerName = name;
+        return c;
+    }
+
+    // What the next print dialog of the same document opens on: the
+    // printer's name, or "pdf:" and the file.
+    QString remembered() const;
 };
 
 class DialogService {

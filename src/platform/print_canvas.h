@@ -11,7 +11,6 @@
 // The windows and the command line get a canvas over a real printer or a PDF
 // file from the window library; the layouts in core only ever see these
 // interfaces, so they are tested with a canvas that records what was drawn.
-#include <QRect>
 #include <QString>
 
 namespace platform {
@@ -26,6 +25,15 @@ struct PageMetrics {
     int offsetY = 0;
     int dpiX = 0;    // device pixels per inch
     int dpiY = 0;
+};
+
+// Pages of a job, counted from 1: from `from` to `to`, 0 leaving that end
+// open; the default is every page.
+struct PageRange {
+    int from = 0;
+    int to = 0;
+    bool contains(int page) const { return (from <= 0 || page >= from) && (to <= 0 || page <= to); }
+    bool operator==(const PageRange&) const = default;
 };
 
 enum class FontFamily {
@@ -56,12 +64,18 @@ public:
     virtual void line(int x1, int y1, int x2, int y2) = 0;
     // Text with the top-left corner of its box at (x, y), not clipped.
     virtual void textOut(int x, int y, const QString& text) = 0;
-    // The same, cut off where it leaves `clip`.
-    virtual void textRect(const QRect& clip, int x, int y, const QString& text) = 0;
+    // The text as it fits into `width` pixels in the font of now: whole when
+    // it fits, else cut after a whole character and ended with an ellipsis
+    // ("…"); an ellipsis alone, or nothing, when the room is smaller still.
+    virtual QString fitText(const QString& text, int width) = 0;
 
     virtual void newPage() = 0;
     // The page drawn on, counted from 1.
     virtual int pageNumber() const = 0;
+    // Whether the page drawn on reaches the output. A job limited to some of
+    // its pages (a page range, a preview of a few pages) drops what is drawn
+    // on the others, and a printout may skip its work for them.
+    virtual bool pageShown() const { return true; }
 };
 
 // A printer or file chosen for one job.

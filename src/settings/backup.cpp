@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 
@@ -15,7 +16,11 @@ QStringList filesInFolder(const QString& folder)
     const QDir dir(folder);
     if (!dir.exists())
         return {};
-    return dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    QStringList names;
+    for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        if (entry.isFile()) // a symbolic link counts by what it points to
+            names << entry.fileName();
+    return names;
 }
 
 bool isRestorableFile(const QString& name)
@@ -75,6 +80,40 @@ CopyResult restoreFiles(const QString& backupFolder, const QString& dataFolder,
             progress(i + 1, total);
     }
     return result;
+}
+
+QStringList restorableFiles(const QStringList& names)
+{
+    QStringList out;
+    for (const QString& name : names)
+        if (isRestorableFile(name))
+            out << name;
+    return out;
+}
+
+QDateTime fileTime(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() ? info.lastModified() : QDateTime();
+}
+
+QString keepReplacedFiles(const QString& folder, const QStringList& names, const QDateTime& now)
+{
+    QStringList present;
+    for (const QString& name : names)
+        if (QFileInfo(folder + name).isFile())
+            present << name;
+    if (present.isEmpty())
+        return {};
+    const QString base = folder + QStringLiteral("replaced-") + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    QString kept = base + QLatin1Char('/');
+    for (int n = 2; QFileInfo::exists(kept); ++n)
+        kept = base + QStringLiteral("-%1/").arg(n);
+    if (!QDir().mkpath(kept))
+        throw platform::FileError::createFolderFailed(kept, errno);
+    for (const QString& name : present)
+        copyFileAtomically(folder + name, kept + name);
+    return kept;
 }
 
 } // namespace settings

@@ -9,6 +9,7 @@
 // Each copy goes to a temporary file in the target folder and is renamed
 // over the old file only when complete, so a full disk or a crash never
 // leaves a half-copied customer file; a failed copy leaves the old file.
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -16,8 +17,9 @@
 
 namespace settings {
 
-// The names of the files directly in a folder, sorted by name; empty when
-// the folder does not exist.
+// The names of the regular files directly in a folder (a pipe or socket
+// there would hang a copy), sorted by name; empty when the folder does not
+// exist.
 QStringList filesInFolder(const QString& folder);
 
 // Whether a restore copies the file back: ".csv" or ".dat", lower case.
@@ -44,5 +46,17 @@ CopyResult copyFiles(const QString& from, const QString& to, const QStringList& 
 // progress counts positions in the whole listing.
 CopyResult restoreFiles(const QString& backupFolder, const QString& dataFolder,
                         const CopyProgress& progress = {});
+
+// The files of a listing that a restore copies back.
+QStringList restorableFiles(const QStringList& names);
+
+// When a file was last changed; invalid when there is no such file.
+QDateTime fileTime(const QString& path);
+
+// Before a restore or backup replaces files: copies those of `names` that
+// exist in `folder` into a new folder "replaced-<date>-<time>" inside it.
+// Returns that folder (ending with '/'), or "" when none of them exists.
+// Throws FileError when one cannot be kept; then nothing may be replaced.
+QString keepReplacedFiles(const QString& folder, const QStringList& names, const QDateTime& now);
 
 } // namespace settings

@@ -37,4 +37,17 @@ bool writeCatalogueText(const QString& path, const QString& text, platform::Text
     return true;
 }
 
+QString catalogueForEditing(const QString& text)
+{
+    QString shown = text;
+    return shown.replace(QLatin1Char('\r'), QChar(0x240D));
+}
+
+QString catalogueFromEditing(const QString& rawText)
+{
+    QString text = rawText;
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')).replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text.replace(QChar(0x240D), QLatin1Char('\r'));
+}
+
 } // namespace settings

@@ -11,6 +11,7 @@
 namespace settings {
 
 inline constexpr char kBackupInfName[] = "backup.inf";
+inline constexpr char kCustomerFileName[] = "clients.csv";
 
 // The text of backup.inf, lines joined by '\n'; nullopt when there is none.
 // Throws FileError when it exists and cannot be read.
@@ -26,6 +27,13 @@ struct CatalogueText {
     platform::TextFormat format;
 };
 CatalogueText readCatalogueText(const QString& path);
+
+// The catalogue's text as the text field shows it and back. The field would
+// take a carriage return inside a line for a line break; it shows as "␍"
+// (U+240D) instead. Back from the field's raw text, paragraph separators
+// become '\n'.
+QString catalogueForEditing(const QString& text);
+QString catalogueFromEditing(const QString& rawText);
 // Writes the text's lines unless it is blank (then the file stays as it
 // was). Returns whether it wrote. Throws FileError.
 bool writeCatalogueText(const QString& path, const QString& text, platform::TextFormat format);

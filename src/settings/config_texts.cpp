@@ -35,6 +35,36 @@ ConfigTexts configTexts(int language)
                            u"The backup is incomplete. These files could not be copied:\n");
     x.folderMissing = t(u"Der Ordner ist nicht vorhanden:\n", u"The folder does not exist:\n");
     x.openFolderFailed = t(u"Der Ordner konnte nicht angezeigt werden:\n", u"The folder could not be shown:\n");
+    x.restoreQuestion = t(u"Die Daten im Datenordner werden durch die Sicherung ersetzt.\n\n"
+                          u"Sicherungsordner: %1\nKundendatei der Sicherung: %2\nAktuelle Kundendatei: %3\n\n"
+                          u"Die Dateien, die ersetzt werden, werden vorher in einen Ordner im Datenordner kopiert. "
+                          u"Daten wiederherstellen?",
+                          u"The data in the data folder will be replaced by the backup.\n\n"
+                          u"Backup folder: %1\nCustomer file of the backup: %2\nCurrent customer file: %3\n\n"
+                          u"The files that are replaced are first copied into a folder inside the data folder. "
+                          u"Restore the data?");
+    x.backupQuestion = t(u"Der Sicherungsordner enthält eine neuere Kundendatei als die zu sichernde.\n\n"
+                         u"Sicherungsordner: %1\nKundendatei dort: %2\nZu sichernde Kundendatei: %3\n\n"
+                         u"Die Dateien, die ersetzt werden, werden vorher in einen Ordner im Sicherungsordner "
+                         u"kopiert. Sicherung anlegen?",
+                         u"The backup folder holds a newer customer file than the one to be backed up.\n\n"
+                         u"Backup folder: %1\nCustomer file there: %2\nCustomer file to back up: %3\n\n"
+                         u"The files that are replaced are first copied into a folder inside the backup folder. "
+                         u"Create the backup?");
+    x.noCustomerFile = t(u"(keine)", u"(none)");
+    x.keptIn = t(u"\n\nDie ersetzten Dateien liegen in:\n", u"\n\nThe replaced files are kept in:\n");
+    x.filesNotCopied = t(u"\nDiese Dateien konnten nicht kopiert werden:\n", u"\nThese files could not be copied:\n");
+    x.keepFailed = t(u"Die Dateien, die ersetzt würden, konnten nicht aufbewahrt werden. Es wurde nichts ersetzt.\n",
+                     u"The files that would be replaced could not be kept. Nothing has been replaced.\n");
+    x.nothingToRestore = t(u"Im Sicherungsordner sind keine Daten (Dateien mit der Endung .csv oder .dat). Es wurden "
+                           u"keine Daten wiederhergestellt:\n",
+                           u"The backup folder holds no data (files ending in .csv or .dat). No data have been "
+                           u"restored:\n");
+    x.dataFolderMissing = t(u"Der Datenordner ist nicht vorhanden. Es wurden keine Daten wiederhergestellt:\n",
+                            u"The data folder does not exist. No data have been restored:\n");
+    x.nothingToBackUp = t(u"Der Datenordner ist nicht vorhanden oder enthält keine Dateien. Es wurde nichts "
+                          u"gesichert:\n",
+                          u"The data folder does not exist or holds no files. Nothing has been backed up:\n");
     return x;
 }
 

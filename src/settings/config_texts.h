@@ -23,6 +23,18 @@ struct ConfigTexts {
     QString backupIncomplete;    // followed by the names, one per line
     QString folderMissing;       // open-folder with a folder that is not there
     QString openFolderFailed;    // the desktop has no file manager
+
+    // Before files are replaced: %1 the folder copied from, %2 the time of its
+    // customer file, %3 the time of the customer file it replaces.
+    QString restoreQuestion;
+    QString backupQuestion;
+    QString noCustomerFile;      // in place of a time
+    QString keptIn;              // followed by the folder of the replaced files
+    QString filesNotCopied;      // after restoreFailed, followed by the names
+    QString keepFailed;          // followed by the reason
+    QString nothingToRestore;    // followed by the backup folder
+    QString dataFolderMissing;   // restore: followed by the folder
+    QString nothingToBackUp;     // followed by the data folder
 };
 
 // 0 German; any other value English.

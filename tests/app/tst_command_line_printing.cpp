@@ -162,6 +162,42 @@ private slots:
         QCOMPARE(QDir(m_dir.path()).entryList({"refused.pdf", ".refused.pdf*"}, QDir::Files | QDir::Hidden), QStringList());
     }
 
+    void refusesTheProgramsOwnFiles_data()
+    {
+        // "data/" stands for the data folder, "link/" for a symbolic link to
+        // it, "lists/" for the mail list folder.
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QStringList>("option");
+        QTest::newRow("the customer file") << "data/clients.csv" << QStringList{"--print-list"};
+        QTest::newRow("through a link") << "link/clients.csv" << QStringList{"--print-list"};
+        QTest::newRow("a product file") << "data/12product.dat" << QStringList{"--print-addresses"};
+        QTest::newRow("the stored range") << "data/lastprint.dat" << QStringList{"--print-addresses"};
+        QTest::newRow("the lock") << "data/tmp.acc" << QStringList{"--print-list"};
+        QTest::newRow("a recipient list") << "lists/sendlist.csv" << QStringList{"--print-list"};
+        QTest::newRow("a new file that is not a PDF") << "data/notes.txt" << QStringList{"--print-list"};
+    }
+    void refusesTheProgramsOwnFiles()
+    {
+        QFETCH(QString, output);
+        QFETCH(QStringList, option);
+        writeCustomers(customerFile(3));
+        const QString data = m_user + "ktxcstdat/";
+        for (const char* name : {"12product.dat", "lastprint.dat", "tmp.acc"})
+            testing::writeBytes(data + name, "kept\r\n");
+        testing::writeBytes(m_user + "amdata/sendlist.csv", "kept\r\n");
+        QFile::remove(m_dir.filePath("link"));
+        QVERIFY(QFile::link(data, m_dir.filePath("link")));
+        const QString path = output.replace("data/", data).replace("link/", m_dir.filePath("link/"))
+                                 .replace("lists/", m_user + "amdata/");
+        const QByteArray before = QFileInfo::exists(path) ? testing::readBytes(path) : QByteArray();
+        const testing::ClientRun r = runClient(option << path);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains(".pdf") && r.err.contains(path), qPrintable(r.err));
+        QCOMPARE(QFileInfo::exists(path) ? testing::readBytes(path) : QByteArray(), before);
+        // A PDF file in the data folder is fine.
+        QCOMPARE(runClient({"--print-list", data + "list.pdf"}).exitCode, 0);
+    }
+
     void customerFileMissingOrEmpty()
     {
         const QString pdf = out("none.pdf");

@@ -9,8 +9,12 @@
 #include "platform/help.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 using namespace app;
 
@@ -24,6 +28,52 @@ QString helpRoot()
 QStringList pagesOf(const QString& language)
 {
     return QDir(helpRoot() + QLatin1Char('/') + language).entryList({"*.html"}, QDir::Files, QDir::Name);
+}
+
+QString sourceRoot()
+{
+    return QDir::cleanPath(QStringLiteral(KTX_TEST_SOURCE_DIR "/.."));
+}
+
+// The program settings the sources read: every "Group/Key" text in a file
+// that reads settings (common/app_config.h), with the file it is in.
+QMap<QString, QString> settingsReadBySources()
+{
+    static const QRegularExpression key(QStringLiteral("\"([A-Z][A-Za-z0-9]*/[A-Z][A-Za-z0-9]*)\""));
+    QMap<QString, QString> keys;
+    QDirIterator files(sourceRoot() + "/src", {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString text = QString::fromUtf8(testing::readBytes(path));
+        if (!path.endsWith("common/app_config.cpp") && !text.contains("common/app_config.h"))
+            continue;
+        for (const QRegularExpressionMatch& m : key.globalMatch(text))
+            keys.insert(m.captured(1), QDir(sourceRoot()).relativeFilePath(path));
+    }
+    return keys;
+}
+
+// The settings a help page lists: the "Key=" lines of the INI example below
+// its heading with id "settings", each under its "[Group]".
+QStringList settingsListedIn(const QString& page)
+{
+    const QString html = QString::fromUtf8(testing::readBytes(page));
+    const qsizetype heading = html.indexOf("id=\"settings\"");
+    const qsizetype start = html.indexOf("<pre>", heading);
+    const qsizetype end = html.indexOf("</pre>", start);
+    if (heading < 0 || start < 0 || end < 0)
+        return {};
+    QStringList keys;
+    QString group;
+    for (const QString& line : html.mid(start + 5, end - start - 5).split('\n')) {
+        static const QRegularExpression groupLine(QStringLiteral("^\\[([A-Za-z0-9]+)\\]"));
+        static const QRegularExpression keyLine(QStringLiteral("^([A-Za-z0-9]+)="));
+        if (const auto g = groupLine.match(line); g.hasMatch())
+            group = g.captured(1);
+        else if (const auto k = keyLine.match(line); k.hasMatch())
+            keys << group + '/' + k.captured(1);
+    }
+    return keys;
 }
 
 } // namespace
@@ -53,6 +103,13 @@ private slots:
             QTest::newRow(tag("recipients").constData()) << hc::RecipientList << language
                                                 << lang + "/recipient-editor.html";
             QTest::newRow(tag("import").constData()) << hc::CsvImport << language << lang + "/csv-import.html";
+            QTest::newRow(tag("settings").constData()) << hc::Settings << language << lang + "/settings.html";
+            QTest::newRow(tag("address printing").constData()) << hc::AddressPrinting << language
+                                                               << lang + "/printing.html";
+            QTest::newRow(tag("mailing list builder").constData()) << hc::MailingListBuilder << language
+                                                                   << lang + "/mailing-list.html";
+            QTest::newRow(tag("row deletion").constData()) << hc::RowDeletion << language
+                                                           << lang + "/delete-rows.html";
             QTest::newRow(tag("unknown").constData()) << 4711 << language << lang + "/index.html";
         }
         QTest::newRow("any other language is English") << hc::Main << 7 << QString("en/main-window.html");
@@ -98,6 +155,32 @@ private slots:
                         QVERIFY2(targetText.contains("id=\"" + anchor + "\""), qPrintable(where));
                     }
                 }
+            }
+        }
+    }
+
+    void everySettingIsInTheHelp()
+    {
+        const QMap<QString, QString> read = settingsReadBySources();
+        QVERIFY2(read.contains("Print/OffsetX"), "the sources' settings were not found");
+        for (const QString language : {"de", "en"}) {
+            const QString page = sourceRoot() + "/data/help/" + language + "/files.html";
+            const QStringList listed = settingsListedIn(page);
+            QVERIFY2(!listed.isEmpty(), qPrintable(page + " has no list of settings below <h2 id=\"settings\">"));
+            for (auto it = read.cbegin(); it != read.cend(); ++it) {
+                // A key read with a suffix ("About/WebAddress" + "De") is
+                // listed by its full names.
+                const bool found = std::any_of(listed.cbegin(), listed.cend(),
+                                               [&](const QString& l) { return l.startsWith(it.key()); });
+                const QString group = it.key().section('/', 0, 0);
+                const QString name = it.key().section('/', 1);
+                QVERIFY2(found, qPrintable(QStringLiteral(
+                                               "%1 reads the program setting \"%2\", but the help does not list it. "
+                                               "Add a line \"%3=<default>   ; what it does\" under [%4] in the <pre> "
+                                               "block below <h2 id=\"settings\"> of %5 (and of the other "
+                                               "language's files.html; the README's \"Program settings\" too).")
+                                               .arg(it.value(), it.key(), name, group,
+                                                    QDir(sourceRoot()).relativeFilePath(page))));
             }
         }
     }

@@ -51,9 +51,22 @@ private slots:
         QVERIFY(!built.hasFragment());
     }
 
+    void tel_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("local") << "030 / 123-456" << "tel:030123456";
+        QTest::newRow("global: the plus stays") << "+49 30 1234" << "tel:+49301234";
+        QTest::newRow("global in parentheses") << "(+49) 30 1234" << "tel:+49301234";
+        QTest::newRow("blanks before the plus") << "  +1 555 0100" << "tel:+15550100";
+        QTest::newRow("international prefix stays digits") << "0049 30 1234" << "tel:004930" "1234";
+        QTest::newRow("a plus after the first digit is dropped") << "030+1234" << "tel:0301234";
+    }
     void tel()
     {
-        QCOMPARE(telUrl("4930123456").toString(QUrl::FullyEncoded), QString("tel:4930123456"));
+        QFETCH(QString, field);
+        QFETCH(QString, url);
+        QCOMPARE(telUrl(DialString(field)).toString(QUrl::FullyEncoded), url);
     }
 };
 

@@ -4,7 +4,7 @@
 // The page: 2000 x 1400 printable pixels, offsets 50 and 5, so
 //   uX = (2000 + 100) / 21 = 100, dx = 10, the table ends at 1990;
 //   uY = 1410 / 28.215 = 49.97, dy = 5, top = 125;
-//   lineH = 160 (8 point), rowsPerPage = rnd((1400 - 249.9) / 160) = 7.
+//   lineH = 200 (the rows' 10 point), rowsPerPage = rnd((1400 - 249.9) / 200) = 6.
 #include "listing/list_print_layout.h"
 #include "listing/list_printout.h"
 #include "platform/print_math.h"
@@ -22,8 +22,8 @@ namespace {
 
 const PageMetrics kPage{2000, 1400, 50, 5, 600, 600};
 constexpr int kTop = 125;
-constexpr int kLineH = 160;
-constexpr int kRowsPerPage = 7;
+constexpr int kLineH = 200;
+constexpr int kRowsPerPage = 6;
 
 class TableSource final : public listing::ListPrintSource {
 public:
@@ -131,20 +131,32 @@ void ListPrintoutTest::unitsAndRows()
 void ListPrintoutTest::columnEdgesFollowTheWidths_data()
 {
     QTest::addColumn<QList<int>>("widths");
+    QTest::addColumn<QList<int>>("samples"); // widths of texts that must fit whole
     QTest::addColumn<QList<int>>("edges");
     // Shares of 1990 pixels, each rounded on its own.
-    QTest::newRow("screen widths") << QList<int>{10, 50, 80} << QList<int>{0, 142, 853, 1990};
-    QTest::newRow("second column wider") << QList<int>{10, 100, 80} << QList<int>{0, 105, 1152, 1990};
-    QTest::newRow("empty first column wider") << QList<int>{20, 50, 80} << QList<int>{0, 265, 928, 1989};
-    QTest::newRow("all zero: equal shares") << QList<int>{0, 0} << QList<int>{0, 995, 1990};
-    QTest::newRow("no columns") << QList<int>{} << QList<int>{0};
+    QTest::newRow("screen widths") << QList<int>{10, 50, 80} << QList<int>{} << QList<int>{0, 142, 853, 1990};
+    QTest::newRow("second column wider") << QList<int>{10, 100, 80} << QList<int>{}
+                                         << QList<int>{0, 105, 1152, 1990};
+    QTest::newRow("empty first column wider") << QList<int>{20, 50, 80} << QList<int>{}
+                                              << QList<int>{0, 265, 928, 1989};
+    QTest::newRow("all zero: equal shares") << QList<int>{0, 0} << QList<int>{} << QList<int>{0, 995, 1990};
+    QTest::newRow("no columns") << QList<int>{} << QList<int>{} << QList<int>{0};
+    // A sample of 900 needs 900 + 2 dx + 1 = 921; the others share the
+    // remaining 1069 as 10 : 80.
+    QTest::newRow("a date column takes what it needs") << QList<int>{10, 50, 80} << QList<int>{0, 900, 0}
+                                                       << QList<int>{0, 119, 1040, 1990};
+    QTest::newRow("a need already met changes nothing") << QList<int>{10, 50, 80} << QList<int>{0, 600, 0}
+                                                        << QList<int>{0, 142, 853, 1990};
+    QTest::newRow("needs beyond the page: plain shares") << QList<int>{10, 50, 80} << QList<int>{0, 3000, 0}
+                                                         << QList<int>{0, 142, 853, 1990};
 }
 
 void ListPrintoutTest::columnEdgesFollowTheWidths()
 {
     QFETCH(QList<int>, widths);
+    QFETCH(QList<int>, samples);
     QFETCH(QList<int>, edges);
-    QCOMPARE(ListPrintLayout::compute(kPage, widths, kLineH, 1).edges, edges);
+    QCOMPARE(ListPrintLayout::compute(kPage, widths, kLineH, 1, samples).edges, edges);
 }
 
 void ListPrintoutTest::pagesAndDateLines_data()
@@ -207,12 +219,13 @@ void ListPrintoutTest::pageFrame()
         QCOMPARE(lines.size(), 3);
         QCOMPARE(QList<int>({lines[0].x, lines[0].y, lines[0].x2, lines[0].y2}), QList<int>({142, kTop, 142, bottom}));
         QCOMPARE(QList<int>({lines[1].x, lines[1].y, lines[1].x2, lines[1].y2}), QList<int>({853, kTop, 853, bottom}));
-        // The header rule reaches a cell margin past the outer edges.
+        // The header rule reaches a cell margin past the outer edges, but
+        // not into the strip the printer cannot print on.
         QCOMPARE(QList<int>({lines[2].x, lines[2].y, lines[2].x2, lines[2].y2}),
-                 QList<int>({-10, kTop + kLineH - 2, 2000, kTop + kLineH - 2}));
+                 QList<int>({0, kTop + kLineH - 2, 2000, kTop + kLineH - 2}));
 
         // Captions bold, 8 point on the first page and 10 on the next,
-        // centred in their column and cut at its inner margins.
+        // centred in their column.
         const DrawnOp* caption = findText(page, "Name");
         QVERIFY(caption);
         const int size = p == 0 ? 8 : 10;
@@ -220,7 +233,6 @@ void ListPrintoutTest::pageFrame()
         const int width = 4 * (size + 3);
         QCOMPARE(caption->x, 853 + (1990 - 853) / 2 - width / 2);
         QCOMPARE(caption->y, kTop - 5);
-        QCOMPARE(caption->clip, QRect(QPoint(863, kTop - 5), QPoint(1979, kTop + kLineH - 5 - 1)));
 
         // Date line in 8 point, title in 18, rows in 10.
         const DrawnOp* date = findText(page, QStringLiteral("Date: 14.02.2013 Page: %1 / 2").arg(p + 1));
@@ -239,24 +251,29 @@ void ListPrintoutTest::cellsAreCutAtTheirColumn()
     RecordingTarget target(kPage);
     TableSource source = table(0);
     const QString wide(300, QLatin1Char('W'));
+    source.captions[1] = QString(100, QLatin1Char('C'));
     source.rows = {{QString(), wide}}; // a short row: its third cell is empty
     listing::PrintListView(target, source, "Kundenliste", "1.1.2024");
     const QList<DrawnOp> cells = [&] {
         QList<DrawnOp> out;
-        for (const DrawnOp& op : opsOf(target.canvas.pages[0], DrawnOp::ClippedText))
+        for (const DrawnOp& op : opsOf(target.canvas.pages[0], DrawnOp::Text))
             if (op.font.pointSize == 10 && !op.font.bold)
                 out.append(op);
         return out;
     }();
     QCOMPARE(cells.size(), 3);
-    // Left-aligned at the column's edge plus dx, cut at its inner margins.
+    // Left-aligned at the column's edge plus dx; a text wider than the
+    // column less its margins (853 - 142 - 20 = 691 pixels, 62 characters of
+    // 11) keeps what fits with the ellipsis.
     const int y = kTop + kLineH;
     QCOMPARE(cells[0].text, QString());
-    QCOMPARE(cells[1].text, wide);
+    QCOMPARE(cells[1].text, QString(61, QLatin1Char('W')) + QChar(0x2026));
     QCOMPARE(QPoint(cells[1].x, cells[1].y), QPoint(152, y));
-    QCOMPARE(cells[1].clip, QRect(QPoint(152, y), QPoint(842, y + kLineH - 1)));
     QCOMPARE(cells[2].text, QString());
-    QCOMPARE(cells[2].clip, QRect(QPoint(863, y), QPoint(1979, y + kLineH - 1)));
+    // So is a caption (8 point bold, 11 pixels a character), centred as cut.
+    const DrawnOp* caption = findText(target.canvas.pages[0], QString(61, QLatin1Char('C')) + QChar(0x2026));
+    QVERIFY(caption);
+    QCOMPARE(caption->x, 142 + (853 - 142) / 2 - 62 * 11 / 2);
 }
 
 void ListPrintoutTest::titlePlacement_data()

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace settings;
 
 namespace {
@@ -51,6 +53,8 @@ private slots:
     void backupPathFile_data();
     void backupPathFile();
     void catalogueText();
+    void onlyRegularFilesAreListed();
+    void replacedFilesAreKeptFirst();
 };
 
 void TestBackup::restorableNames_data()
@@ -207,6 +211,37 @@ void TestBackup::catalogueText()
     // A blank text keeps the catalogue.
     QVERIFY(!writeCatalogueText(path, "  \n\t\n", catalogue.format));
     QCOMPARE(testing::readBytes(path), QByteArray("\xEF\xBB\xBF" "A1 Łódź\r\nB2\r\nC3\r\n"));
+}
+
+void TestBackup::onlyRegularFilesAreListed()
+{
+    // A pipe would hang the copy (nobody writes to it); a link counts by
+    // what it points to.
+    QTemporaryDir dir;
+    const QString data = folderOf(dir, "data");
+    testing::writeBytes(data + "clients.csv", "x\r\n");
+    QVERIFY(::mkfifo(QFile::encodeName(data + "pipe.dat").constData(), 0600) == 0);
+    QVERIFY(QFile::link(data + "clients.csv", data + "link.csv"));
+    QVERIFY(QFile::link(data + "pipe.dat", data + "linkedpipe.dat"));
+    QCOMPARE(filesInFolder(data), (QStringList{"clients.csv", "link.csv"}));
+}
+
+void TestBackup::replacedFilesAreKeptFirst()
+{
+    QTemporaryDir dir;
+    const QString data = folderOf(dir, "data");
+    testing::writeBytes(data + "clients.csv", "entered since\r\n");
+    testing::writeBytes(data + "config.dat", "catalogue\r\n");
+    const QDateTime now(QDate(2026, 12, 17), QTime(9, 5, 7));
+    // Only the names given that exist are kept, in a dated folder.
+    const QString kept = keepReplacedFiles(data, {"clients.csv", "12product.dat"}, now);
+    QCOMPARE(kept, data + "replaced-2026-12-17-090507/");
+    QCOMPARE(QDir(kept).entryList(QDir::Files), QStringList{"clients.csv"});
+    QCOMPARE(testing::readBytes(kept + "clients.csv"), QByteArray("entered since\r\n"));
+    // The same second again: a folder of its own.
+    QCOMPARE(keepReplacedFiles(data, {"config.dat"}, now), data + "replaced-2026-12-17-090507-2/");
+    // Nothing to keep: no folder.
+    QCOMPARE(keepReplacedFiles(data, {"none.csv"}, now), QString());
 }
 
 KTX_TEST_MAIN(TestBackup)

@@ -1,5 +1,7 @@
 #include "recording_canvas.h"
 
+#include <algorithm>
+
 namespace testing {
 
 RecordingCanvas::RecordingCanvas(const platform::PageMetrics& metrics)
@@ -15,17 +17,20 @@ void RecordingCanvas::add(DrawnOp op)
 
 void RecordingCanvas::line(int x1, int y1, int x2, int y2)
 {
-    add({DrawnOp::Line, {}, x1, y1, x2, y2, {}, {}});
+    add({DrawnOp::Line, {}, x1, y1, x2, y2, {}});
 }
 
 void RecordingCanvas::textOut(int x, int y, const QString& text)
 {
-    add({DrawnOp::Text, {}, x, y, 0, 0, text, {}});
+    add({DrawnOp::Text, {}, x, y, 0, 0, text});
 }
 
-void RecordingCanvas::textRect(const QRect& clip, int x, int y, const QString& text)
+QString RecordingCanvas::fitText(const QString& text, int width)
 {
-    add({DrawnOp::ClippedText, {}, x, y, 0, 0, text, clip});
+    const int fitting = std::max(width, 0) / charWidth(m_font);
+    if (text.size() <= fitting)
+        return text;
+    return fitting == 0 ? QString() : text.left(fitting - 1) + QChar(0x2026);
 }
 
 platform::PrintCanvas& RecordingTarget::beginJob(const QString& jobTitle, platform::PageOrientation o)

@@ -1,22 +1,21 @@
 #pragma once
 // A print target whose canvas records what is drawn, page by page, with
 // simple made-up font metrics: every character of a font of size s points is
-// s + 1 pixels wide (s + 3 in bold) and a line is 20·s pixels high.
+// s + 1 pixels wide (s + 3 in bold) and a line is 20·s pixels high. A text too
+// wide for its room keeps the characters that fit with "…" after them.
 #include "platform/print_canvas.h"
 
 #include <QList>
-#include <QRect>
 #include <QString>
 
 namespace testing {
 
 struct DrawnOp {
-    enum Kind { Line, Text, ClippedText };
+    enum Kind { Line, Text };
     Kind kind = Text;
     platform::PrintFont font;
     int x = 0, y = 0, x2 = 0, y2 = 0; // a line's ends; a text's corner in x, y
     QString text;
-    QRect clip;
 };
 
 class RecordingCanvas final : public platform::PrintCanvas {
@@ -35,7 +34,7 @@ public:
     int textHeight(const QString&) override { return lineHeight(m_font); }
     void line(int x1, int y1, int x2, int y2) override;
     void textOut(int x, int y, const QString& text) override;
-    void textRect(const QRect& clip, int x, int y, const QString& text) override;
+    QString fitText(const QString& text, int width) override;
     void newPage() override { pages.append(QList<DrawnOp>()); }
     int pageNumber() const override { return int(pages.size()); }
 

@@ -8,6 +8,7 @@
 #include "listing/customer_file_list_source.h"
 #include "listing/druck_texts.h"
 #include "listing/list_printout.h"
+#include "mailing/recipient_list.h"
 #include "platform/app_folders.h"
 #include "platform/atomic_file.h"
 #include "platform/gui/print_targets.h"
@@ -62,7 +63,7 @@ int printAddresses(const PrintCommand& command, const customers::CustomerStore& 
                                      qsizetype(std::min<qint64>(command.to.value_or(last), last))};
     run.layout = command.layout;
     run.offsetMm = common::config::printOffsetMm();
-    platform::PdfFileTarget target(command.output);
+    platform::PdfFileTarget target(command.output, {}, {}, command.language);
     const listing::AddressPrintResult result = listing::PrintAddressBlocks(target, run);
     printLine(stdout, QStringLiteral("%1: %2 on %3")
                         .arg(command.output, count(result.blocks, "address block", "address blocks"),
@@ -73,7 +74,7 @@ int printAddresses(const PrintCommand& command, const customers::CustomerStore& 
 int printList(const PrintCommand& command, const customers::CustomerStore& file)
 {
     const listing::CustomerFileListSource source(file, command.language);
-    platform::PdfFileTarget target(command.output);
+    platform::PdfFileTarget target(command.output, {}, {}, command.language);
     const int pages = listing::PrintListView(target, source, listTitle(command.language));
     printLine(stdout, QStringLiteral("%1: %2 on %3")
                         .arg(command.output, count(source.rowCount(), "customer", "customers"),
@@ -84,6 +85,13 @@ int printList(const PrintCommand& command, const customers::CustomerStore& file)
 int run(const PrintCommand& command)
 {
     const common::DataPaths paths = common::DataPaths::current();
+    const QString refused =
+        refuseOutput(command.output, {paths.dataFolder, paths.mailDataFolder,
+                                      mailing::MailListFolder()});
+    if (!refused.isEmpty()) {
+        printLine(stderr, QStringLiteral("error: ") + refused);
+        return NotWritten;
+    }
     if (!platform::fileExists(paths.customerFile)) {
         printLine(stderr, QStringLiteral("error: there is no customer file \"%1\"").arg(paths.customerFile));
         return NotWritten;

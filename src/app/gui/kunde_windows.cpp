@@ -69,7 +69,7 @@ void TFormKunde::berKtxClient1Click()
 
 void TFormKunde::NachUpdatessuchen1Click()
 {
-    common::RunInstaller(QStringLiteral("ktxupdsw"), QString::number(Sprache), true, Sprache);
+    common::CheckForUpdates(QStringLiteral("ktxupdsw"), QString::number(Sprache), true, Sprache);
 }
 
 } // namespace customers

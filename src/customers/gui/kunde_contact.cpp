@@ -28,7 +28,7 @@ void TFormKunde::BitBtn1Click()
 
 void TFormKunde::BtnTelClick()
 {
-    const QString number = customers::DigitsOnly(EditPhone->text());
+    const QString number = customers::DialString(EditPhone->text());
     if (number.isEmpty()) {
         platform::dialogs().message(MsgKind::Information, Texts.dialCaption, Texts.noPhoneNumber,
                                     MsgButtons::Ok);

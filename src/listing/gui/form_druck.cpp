@@ -216,7 +216,7 @@ void TFormDruck::BitBtn5Click()
 void TFormDruck::FormKeyDown(int key)
 {
     if (key == Qt::Key_F1)
-        platform::help().showHelp(platform::helpcontext::Main, Sprache);
+        platform::help().showHelp(platform::helpcontext::AddressPrinting, Sprache);
 }
 
 void TFormDruck::reject()

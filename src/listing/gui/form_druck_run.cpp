@@ -3,6 +3,7 @@
 #include "listing/gui/form_druck.h"
 
 #include "common/app_config.h"
+#include "listing/last_printer.h"
 #include "platform/command_guard.h"
 #include "platform/dialogs.h"
 #include "platform/gui/print_targets.h"
@@ -13,6 +14,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace listing {
 
@@ -28,7 +31,8 @@ public:
     }
     void runStarted(qsizetype maximum) override
     {
-        m_form.ProgressBar1->setRange(0, int(maximum));
+        // A range of 0 to 0 would show a busy bar: a run of nothing is an empty one.
+        m_form.ProgressBar1->setRange(0, std::max(int(maximum), 1));
         m_form.ProgressBar1->setValue(0);
     }
     bool rowPrinted(qsizetype position) override
@@ -97,6 +101,7 @@ void TFormDruck::PrintAddresses()
         request.orientation = platform::PageOrientation::Portrait;
         request.language = Sprache;
         request.preview = [this](platform::PrintTarget& target) { previewRun(target); };
+        request.lastUsed = lastPrinter(DatPfad, Printout::Labels);
         const std::optional<platform::PrintChoice> choice = platform::dialogs().choosePrinter(request);
         if (!choice)
             return;
@@ -106,9 +111,10 @@ void TFormDruck::PrintAddresses()
                                         platform::MsgButtons::Ok);
             return;
         }
-        const std::unique_ptr<platform::PrintTarget> target = platform::makePrintTarget(*choice);
+        const std::unique_ptr<platform::PrintTarget> target = platform::makePrintTarget(*choice, Sprache);
         ProgressHost host(*this);
         PrintAddressBlocks(*target, runFor(Memokunden), &host);
+        rememberPrinter(DatPfad, Printout::Labels, choice->remembered());
     });
     setRunning(false);
     Memokunden.clear();

@@ -226,7 +226,7 @@ void TFormListe::ToolButton1Click()
 
 void TFormListe::ToolButton2Click()
 {
-    guarded([&] { printCustomerList(Rows, Texts.printTitle, Sprache); });
+    guarded([&] { printCustomerList(Rows, Texts.printTitle, Sprache, DataPfad); });
 }
 
 void TFormListe::ToolButtonVCardClick()

@@ -265,7 +265,7 @@ void TFormNewMail::ToolButton16Click()
 
 void TFormNewMail::ToolButton13Click()
 {
-    common::RunInstaller(QStringLiteral("zodizuz"), QStringLiteral("0"), false, Language);
+    common::CheckForUpdates(QStringLiteral("zodizuz"), QStringLiteral("0"), false, Language);
 }
 
 void TFormNewMail::ToolButton18Click()

@@ -4,6 +4,7 @@
 #include "mailing/mailing_list_builder.h"
 #include "platform/date_format.h"
 #include "platform/gui/command_connect.h"
+#include "platform/help.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -25,6 +27,9 @@ TFormSelect::TFormSelect(QWidget* parent)
 {
     setObjectName(QStringLiteral("FormSelect"));
     buildControls();
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    platform::onCommand(help, &QShortcut::activated, this,
+                        [this] { platform::help().showHelp(platform::helpcontext::MailingListBuilder, Sprache); });
     ApplyLanguage();
 }
 

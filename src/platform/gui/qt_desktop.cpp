@@ -1,8 +1,10 @@
 #include "platform/gui/qt_desktop.h"
 
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace platform {
 
@@ -35,10 +37,22 @@ bool QtDesktop::hasHandler(const QString& scheme)
     if (xdgMime.isEmpty())
         return false;
     QProcess query;
+    // The window keeps painting while the desktop is asked (xdg-mime can take
+    // seconds on a busy desktop); input waits, so no second command starts.
+    QEventLoop wait;
+    QObject::connect(&query, &QProcess::finished, &wait, &QEventLoop::quit);
+    QObject::connect(&query, &QProcess::errorOccurred, &wait, &QEventLoop::quit);
+    QTimer::singleShot(5000, &wait, &QEventLoop::quit);
     query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"),
                           QStringLiteral("x-scheme-handler/") + scheme});
-    if (!query.waitForFinished(5000) || query.exitStatus() != QProcess::NormalExit
-        || query.exitCode() != 0)
+    if (query.state() != QProcess::NotRunning)
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    if (query.state() != QProcess::NotRunning) {
+        query.kill();
+        query.waitForFinished(1000);
+        return false;
+    }
+    if (query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
         return false;
     return !query.readAllStandardOutput().trimmed().isEmpty();
 }

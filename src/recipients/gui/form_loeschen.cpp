@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/gui/command_connect.h"
+#include "platform/help.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 
 namespace recipients {
@@ -66,6 +68,9 @@ TFormLoeschen::TFormLoeschen(QWidget* parent)
     EditVon->installEventFilter(this);
     platform::onCommand(BitBtn1, &QPushButton::clicked, this, &TFormLoeschen::BitBtn1Click);
     platform::onCommand(BitBtn2, &QPushButton::clicked, this, &TFormLoeschen::BitBtn2Click);
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    platform::onCommand(help, &QShortcut::activated, this,
+                        [this] { platform::help().showHelp(platform::helpcontext::RowDeletion, Language); });
     ApplyLanguage();
 }
 

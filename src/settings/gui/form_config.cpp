@@ -177,7 +177,7 @@ void TFormConfig::paintEvent(QPaintEvent*)
 void TFormConfig::FormKeyDown(int key)
 {
     if (key == Qt::Key_F1)
-        platform::help().showHelp(platform::helpcontext::Main, Sprache);
+        platform::help().showHelp(platform::helpcontext::Settings, Sprache);
 }
 
 void TFormConfig::done(int result)

@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -85,6 +86,12 @@ private:
     void buildControls();
     void openFolderOf(const QLineEdit* field);
     void showProgress(int position, int total);
+    // The time of a folder's customer file as the questions show it.
+    QString customerFileTime(const QString& folder) const;
+    // Keeps the files about to be replaced in the folder (see
+    // keepReplacedFiles): the folder they went to, "" when there were none,
+    // nullopt (after an error box) when they could not be kept.
+    std::optional<QString> keepBeforeReplacing(const QString& folder, const QStringList& names);
 
     QString m_backupInf;
     platform::TextFormat m_catalogueFormat;

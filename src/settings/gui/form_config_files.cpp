@@ -7,7 +7,9 @@
 #include "platform/atomic_file.h"
 #include "platform/command_guard.h"
 #include "platform/desktop.h"
+#include "platform/date_format.h"
 #include "platform/dialogs.h"
+#include "platform/errors.h"
 #include "settings/backup.h"
 #include "settings/config_files.h"
 
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -74,13 +77,17 @@ void TFormConfig::LoadCatalogueText()
     MemoArtikel->clear();
     m_catalogueFormat = {};
     const CatalogueText catalogue = readCatalogueText(ProdFile);
-    MemoArtikel->setPlainText(catalogue.text);
+    MemoArtikel->setPlainText(catalogueForEditing(catalogue.text));
     m_catalogueFormat = catalogue.format;
 }
 
 bool TFormConfig::SaveCatalogueText()
 {
-    return guarded([&] { writeCatalogueText(ProdFile, MemoArtikel->toPlainText(), m_catalogueFormat); });
+    // The raw text keeps what the plain text gives up (a non-breaking space
+    // becomes a blank there).
+    return guarded([&] {
+        writeCatalogueText(ProdFile, catalogueFromEditing(MemoArtikel->document()->toRawText()), m_catalogueFormat);
+    });
 }
 
 void TFormConfig::BitBtn6Click()
@@ -97,6 +104,24 @@ void TFormConfig::showProgress(int position, int total)
     ProgressBar1->repaint();
 }
 
+QString TFormConfig::customerFileTime(const QString& folder) const
+{
+    const QDateTime time = fileTime(folder + QLatin1String(kCustomerFileName));
+    return time.isValid() ? platform::datefmt::formatDateTime(time, platform::datefmt::localeForLanguage(Sprache))
+                          : Texts.noCustomerFile;
+}
+
+std::optional<QString> TFormConfig::keepBeforeReplacing(const QString& folder, const QStringList& names)
+{
+    std::optional<QString> kept;
+    try {
+        kept = keepReplacedFiles(folder, names, QDateTime::currentDateTime());
+    } catch (const platform::AppError& e) {
+        platform::dialogs().message(MsgKind::Error, Texts.caption, Texts.keepFailed + e.message(), MsgButtons::Ok);
+    }
+    return kept;
+}
+
 void TFormConfig::CreateBackup()
 {
     const QString trimmedData = common::Trimmed(EditPfad->text());
@@ -111,16 +136,43 @@ void TFormConfig::CreateBackup()
         return;
     g_lastBackupChoice = *chosen;
     const QString to = platform::folders::withSeparator(*chosen);
+    if (names.isEmpty()) {
+        platform::dialogs().message(MsgKind::Warning, Texts.caption,
+                                    Texts.nothingToBackUp + QDir::toNativeSeparators(from), MsgButtons::Ok);
+        return;
+    }
+
+    // A newer customer file in the backup folder is not replaced unasked:
+    // it may be the only copy of later work.
+    QString kept;
+    const QDateTime there = fileTime(to + QLatin1String(kCustomerFileName));
+    const QDateTime here = fileTime(from + QLatin1String(kCustomerFileName));
+    if (there.isValid() && (!here.isValid() || there > here)) {
+        if (platform::dialogs().message(MsgKind::Confirmation, Texts.caption,
+                                        Texts.backupQuestion.arg(QDir::toNativeSeparators(to), customerFileTime(to),
+                                                                 customerFileTime(from)),
+                                        MsgButtons::YesNo)
+            != platform::MsgResult::Yes)
+            return;
+        const std::optional<QString> keptFolder = keepBeforeReplacing(to, names);
+        if (!keptFolder)
+            return;
+        kept = *keptFolder;
+    }
 
     ProgressBar1->setMaximum(std::max(int(names.size()), 1));
     ProgressBar1->setValue(0);
     const CopyResult result = copyFiles(from, to, names, [this](int position, int total) {
         showProgress(position, total);
     });
-    EditBackup->setText(to);
+    if (!result.copied.isEmpty())
+        EditBackup->setText(to);
+    const QString keptNote = kept.isEmpty() ? QString() : Texts.keptIn + QDir::toNativeSeparators(kept);
     if (!result.failed.isEmpty())
         platform::dialogs().message(MsgKind::Error, Texts.caption,
-                                    Texts.backupIncomplete + nativeList(result.failed), MsgButtons::Ok);
+                                    Texts.backupIncomplete + nativeList(result.failed) + keptNote, MsgButtons::Ok);
+    else if (!keptNote.isEmpty())
+        platform::dialogs().message(MsgKind::Information, Texts.caption, keptNote.trimmed(), MsgButtons::Ok);
 }
 
 void TFormConfig::RestoreBackup()
@@ -141,7 +193,28 @@ void TFormConfig::RestoreBackup()
                                     MsgButtons::Ok);
         return;
     }
+    if (!platform::folderExists(to)) {
+        platform::dialogs().message(MsgKind::Error, Texts.caption,
+                                    Texts.dataFolderMissing + QDir::toNativeSeparators(to), MsgButtons::Ok);
+        return;
+    }
+    const QStringList toRestore = restorableFiles(filesInFolder(from));
+    if (toRestore.isEmpty()) {
+        platform::dialogs().message(MsgKind::Warning, Texts.caption,
+                                    Texts.nothingToRestore + QDir::toNativeSeparators(from), MsgButtons::Ok);
+        return;
+    }
+    if (platform::dialogs().message(MsgKind::Confirmation, Texts.caption,
+                                    Texts.restoreQuestion.arg(QDir::toNativeSeparators(from), customerFileTime(from),
+                                                              customerFileTime(to)),
+                                    MsgButtons::YesNo)
+        != platform::MsgResult::Yes)
+        return;
     if (BeforeRestore && !BeforeRestore())
+        return;
+    // What the restore replaces is kept in the data folder first.
+    const std::optional<QString> kept = keepBeforeReplacing(to, toRestore);
+    if (!kept)
         return;
 
     ProgressBar1->setMaximum(std::max(int(filesInFolder(from).size()), 1));
@@ -149,13 +222,18 @@ void TFormConfig::RestoreBackup()
     const CopyResult result = restoreFiles(from, to, [this](int position, int total) {
         showProgress(position, total);
     });
-    if (!result.copied.isEmpty())
+    if (!result.copied.isEmpty()) {
         RestoreDone = true;
+        // The memo shows the restored catalogue, so that saving the settings
+        // does not write the old one back.
+        guarded([&] { LoadCatalogueText(); });
+    }
+    const QString keptNote = kept->isEmpty() ? QString() : Texts.keptIn + QDir::toNativeSeparators(*kept);
     if (result.failed.isEmpty())
-        platform::dialogs().message(MsgKind::Information, Texts.caption, Texts.restored, MsgButtons::Ok);
+        platform::dialogs().message(MsgKind::Information, Texts.caption, Texts.restored + keptNote, MsgButtons::Ok);
     else
         platform::dialogs().message(MsgKind::Error, Texts.caption,
-                                    Texts.restoreFailed,
+                                    Texts.restoreFailed + Texts.filesNotCopied + nativeList(result.failed) + keptNote,
                                     MsgButtons::Ok);
 }
 

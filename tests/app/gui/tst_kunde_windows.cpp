@@ -60,6 +60,8 @@ private slots:
     void aboutBox_data();
     void aboutBox();
     void updateCommandStartsTheInstaller();
+    void updateCommandWithoutInstaller_data();
+    void updateCommandWithoutInstaller();
 };
 
 void KundeWindowsTest::settingsDialogHandOff()
@@ -126,11 +128,12 @@ void KundeWindowsTest::restoreReloadsTheCustomerFile()
     w->FormConfig = &config;
     w->Button4Click(); // at the second customer
     QCOMPARE(w->EditName->text(), QString("Bode"));
+    dlg().expectMessageContaining(MsgKind::Confirmation, "Daten wiederherstellen?", MsgResult::Yes);
     if (edited) {
         retype(w->EditName, "Bodenstein");
         dlg().expectMessage(MsgKind::Confirmation, "Jetzt speichern?", MsgResult(answer));
     }
-    dlg().expectMessage(MsgKind::Information, "Daten wiederhergestellt.");
+    dlg().expectMessageContaining(MsgKind::Information, "Daten wiederhergestellt.");
     QTimer::singleShot(0, &config, [&] {
         config.EditBackup->setText(backup);
         config.BitBtn3Click();
@@ -195,8 +198,10 @@ void KundeWindowsTest::dialButton_data()
     QTest::addColumn<QString>("url");
     const QString noHandlerDe = "Kein Programm für Telefonanrufe eingerichtet. Feature nicht verfügbar!";
     const QString noHandlerEn = "No application for telephone calls is set up. Feature not available!";
-    QTest::newRow("digits handed over") << 0 << "+49 (030) 123-45 6" << true << int(MsgResult::Yes) << ""
-                                        << "tel:49030123456";
+    QTest::newRow("global number keeps its plus") << 0 << "+49 (030) 123-45 6" << true << int(MsgResult::Yes) << ""
+                                                  << "tel:+49030123456";
+    QTest::newRow("local number: digits handed over") << 0 << "(030) 123-45 6" << true << int(MsgResult::Yes)
+                                                      << "" << "tel:030123456";
     QTest::newRow("No dials nothing") << 0 << "030 1234" << true << int(MsgResult::No) << "" << "";
     QTest::newRow("only letters") << 0 << "office" << true << -1 << "Keine Telefonnummer!" << "";
     QTest::newRow("only letters, English") << 1 << "+()-" << true << -1 << "No telephone number!" << "";
@@ -308,6 +313,32 @@ void KundeWindowsTest::updateCommandStartsTheInstaller()
     QCOMPARE(args.size(), 4);
     QCOMPARE(args[0], QString("[ktxupdsw]"));
     QCOMPARE(args[3], QString("[1]"));
+}
+
+void KundeWindowsTest::updateCommandWithoutInstaller_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("German") << 0 << "Nach Updates suchen" << "Paketverwaltung des Systems";
+    QTest::newRow("English") << 1 << "Check for updates" << "the system's package manager";
+}
+
+void KundeWindowsTest::updateCommandWithoutInstaller()
+{
+    // A system package brings no installer program: the command says where
+    // updates come from instead of doing nothing.
+    QFETCH(int, language);
+    QFETCH(QString, caption);
+    QFETCH(QString, says);
+    QTemporaryDir appDir;
+    auto w = testing::startKunde();
+    if (language != 0)
+        w->Englisch1Click();
+    platform::folders::overrideApplicationFolder(appDir.path());
+    dlg().expectMessageContaining(MsgKind::Information, says).caption = caption;
+    w->NachUpdatessuchen1->trigger();
+    platform::folders::overrideApplicationFolder(QString());
 }
 
 KTX_GUI_TEST_MAIN(KundeWindowsTest)

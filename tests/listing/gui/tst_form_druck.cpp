@@ -5,7 +5,10 @@
 #include "customers/gui/kunde.h"
 #include "gui/gui_test_main.h"
 #include "gui/kunde_fixture.h"
+#include "listing/customer_file_list_source.h"
 #include "listing/gui/form_druck.h"
+#include "listing/gui/list_print.h"
+#include "platform/help.h"
 #include "pdf_reader.h"
 #include "recorded_services.h"
 #include "scripted_dialogs.h"
@@ -72,9 +75,11 @@ private slots:
     void rangeFieldsTakeDigitsOnly();
     void f1OpensHelp();
     void menuItemOfTheMainWindow();
+    void eachPrintoutRemembersItsPrinter();
 
 private:
     QString pdfPath(const QString& name) { return f().root() + "/" + name + ".pdf"; }
+    customers::CustomerStore m_customers;
     std::unique_ptr<listing::TFormDruck> m_form;
 };
 
@@ -224,7 +229,9 @@ void FormDruckTest::runsIntoAPdf()
     }
     const int blocks = int(std::accumulate(pages.begin(), pages.end(), qsizetype(0),
                                            [](qsizetype n, const QStringList& p) { return n + p.size(); }));
-    QCOMPARE(d.ProgressBar1->maximum(), blocks);
+    // A run of nothing leaves an empty bar, not a busy one (0 to 0).
+    QCOMPARE(d.ProgressBar1->maximum(), std::max(blocks, 1));
+    QVERIFY(d.ProgressBar1->maximum() > d.ProgressBar1->minimum());
     QCOMPARE(d.ProgressBar1->value(), blocks);
 }
 
@@ -349,7 +356,7 @@ void FormDruckTest::f1OpensHelp()
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     QTest::keyClick(m_form->Edit1, Qt::Key_F1);
-    QCOMPARE(help.requests, (QList<std::pair<int, int>>{{0, 1}}));
+    QCOMPARE(help.requests, (QList<std::pair<int, int>>{{platform::helpcontext::AddressPrinting, 1}}));
 }
 
 void FormDruckTest::menuItemOfTheMainWindow()
@@ -369,6 +376,34 @@ void FormDruckTest::menuItemOfTheMainWindow()
     w->Adressen1->trigger();
     QVERIFY(handedOver);
     QVERIFY(!druck.isVisible());
+}
+
+void FormDruckTest::eachPrintoutRemembersItsPrinter()
+{
+    // The print dialog opens on what the same printout used last: the labels
+    // and the list each keep their own, across dialogs (printer.inf).
+    f().writeCustomers(records(3));
+    const listing::CustomerFileListSource list(m_customers, 0);
+    m_customers.load(f().customerFile());
+    QStringList openedOn;
+    auto answer = [&](const QString& path) {
+        dlg().expectPrintToPdf(path).onPrint = [&](const platform::PrintRequest& r) { openedOn << r.lastUsed; };
+    };
+    m_form->show();
+    answer(pdfPath("labels"));
+    m_form->BitBtn1->click();
+    answer(pdfPath("list"));
+    listing::printCustomerList(list, "Kundenliste", 0, f().dataDir());
+    auto labelPrinter = platform::PrintChoice::printer("label-printer");
+    dlg().expectPrint(labelPrinter).onPrint = [&](const platform::PrintRequest& r) { openedOn << r.lastUsed; };
+    dlg().expectMessageContaining(MsgKind::Error, "label-printer"); // no such printer here
+    m_form->BitBtn1->click();
+    answer(pdfPath("labels2"));
+    m_form->BitBtn1->click();
+    answer(pdfPath("list2"));
+    listing::printCustomerList(list, "Kundenliste", 0, f().dataDir());
+    QCOMPARE(openedOn, (QStringList{"", "", "pdf:" + pdfPath("labels"), "pdf:" + pdfPath("labels"),
+                                    "pdf:" + pdfPath("list")}));
 }
 
 KTX_GUI_TEST_MAIN(FormDruckTest)

@@ -11,13 +11,18 @@
 #include "listing/list_printout.h"
 #include "platform/errors.h"
 #include "platform/gui/print_fonts.h"
+#include "platform/gui/print_preview.h"
 #include "platform/gui/print_targets.h"
 #include "gui/gui_test_main.h"
+#include "gui/screenshots.h"
 #include "pdf_reader.h"
 #include "scripted_dialogs.h"
 
 #include <QFontMetrics>
 #include <QPdfWriter>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 using listing::AddressLayout;
@@ -62,13 +67,32 @@ struct CustomerFile {
     customers::CustomerStore store;
 };
 
+// Font metrics as the PDF pages have them (1200 dpi).
+QFontMetrics pdfMetrics(const platform::PrintFont& font)
+{
+    static QPdfWriter probe(QStringLiteral("/dev/null"));
+    probe.setResolution(int(kDpi));
+    return QFontMetrics(QFont(platform::printQFont(font), &probe));
+}
+
 // The line pitch of the address blocks in points.
 double blockLineHeightPt()
 {
-    QPdfWriter probe(QStringLiteral("/dev/null"));
-    probe.setResolution(int(kDpi));
-    const QFontMetrics fm(QFont(platform::printQFont(listing::addressFont()), &probe));
+    const QFontMetrics fm = pdfMetrics(listing::addressFont());
     return (fm.ascent() + fm.descent()) * 72.0 / kDpi;
+}
+
+// The customer list's layout on an A4 PDF page, as the printout computes it.
+listing::ListPrintLayout pdfListLayout(qsizetype rows)
+{
+    const QFontMetrics fm = pdfMetrics({platform::FontFamily::Sans, 10, false});
+    QList<int> widths, samples;
+    for (int c = 0; c < listing::kCustomerListColumnCount; ++c) {
+        widths << listing::customerListColumns()[c].width;
+        const QString sample = listing::customerListPrintSample(c);
+        samples << (sample.isEmpty() ? 0 : fm.horizontalAdvance(sample));
+    }
+    return listing::ListPrintLayout::compute(kLandscape, widths, fm.ascent() + fm.descent(), rows, samples);
 }
 
 QString printAddresses(const QTemporaryDir& out, const CustomerFile& file, RecordRange range,
@@ -93,11 +117,18 @@ private slots:
     void listPagesAndDateLines_data();
     void listPagesAndDateLines();
     void listColumnsAndCutCells();
+    void listRowsAreLegible();
+    void pageRangeOfTheChoice();
+    void paperOfTheChoice();
+    void failuresSpeakTheWindowsLanguage_data();
+    void failuresSpeakTheWindowsLanguage();
     void listTitleAndCaptionsInBothLanguages_data();
     void listTitleAndCaptionsInBothLanguages();
     void fontsAreTheMetricCompatibleOnes();
     void unfinishedOrUnwritableFileLeavesNothing();
     void printButtonGoesThroughThePrintDialog();
+    void previewOfTheList_data();
+    void previewOfTheList();
 
 private:
     QTemporaryDir m_out;
@@ -180,11 +211,13 @@ void PrintPdfTest::calibrationMovesEveryBlock()
 void PrintPdfTest::listPagesAndDateLines_data()
 {
     // A4 landscape at 1200 dpi with 10-point margins: PH = 9583, offY = 167,
-    // uY = 351.5, lineH = 148, rowsPerPage = rnd((9583 - 1757.4) / 148) = 53.
+    // uY = 351.5; the rows are one 10-point line apart.
+    const int perPage = pdfListLayout(0).rowsPerPage;
+    QVERIFY(perPage > 35 && perPage < 45);
     QTest::addColumn<int>("rows");
     QTest::addColumn<int>("pages");
-    QTest::newRow("exactly two pages") << 2 * 53 << 2;
-    QTest::newRow("one row more") << 2 * 53 + 1 << 3;
+    QTest::newRow("exactly two pages") << 2 * perPage << 2;
+    QTest::newRow("one row more") << 2 * perPage + 1 << 3;
 }
 
 void PrintPdfTest::listPagesAndDateLines()
@@ -207,7 +240,7 @@ void PrintPdfTest::listPagesAndDateLines()
     const auto last = pdf.word(QStringLiteral("Name%1").arg(rows));
     QVERIFY(last);
     QCOMPARE(last->page, pages);
-    QCOMPARE(bool(pdf.word(QStringLiteral("Name%1").arg(rows - 1), pages)), rows % 53 != 1);
+    QCOMPARE(bool(pdf.word(QStringLiteral("Name%1").arg(rows - 1), pages)), rows % pdfListLayout(0).rowsPerPage != 1);
 }
 
 void PrintPdfTest::listColumnsAndCutCells()
@@ -219,12 +252,9 @@ void PrintPdfTest::listColumnsAndCutCells()
     platform::PdfFileTarget target(path);
     listing::PrintListView(target, source, "Kundenliste", "1.1.2024");
 
-    // Where the columns are on paper: edges in proportion to the default widths.
-    QList<int> widths;
-    for (const auto& c : listing::customerListColumns())
-        widths << c.width;
-    const listing::ListPrintLayout l =
-        listing::ListPrintLayout::compute(kLandscape, widths, 148, 1);
+    // Where the columns are on paper: edges in proportion to the default
+    // widths, the date column wide enough for a date.
+    const listing::ListPrintLayout l = pdfListLayout(1);
     const auto pt = [](int px) { return kMarginPt + px * 72.0 / kDpi; };
     const PdfDocument pdf = PdfDocument::read(path);
     const auto number = pdf.word("7");
@@ -235,14 +265,171 @@ void PrintPdfTest::listColumnsAndCutCells()
     QVERIFY(qAbs(title->xMin - pt(l.cellTextX(3))) < 0.3);
     QVERIFY(qAbs(first->xMin - pt(l.cellTextX(5))) < 0.3);
 
-    // The long name is cut at the right inner margin of its column: ink up to
-    // there, white paper from there to the next column's text.
+    // The long name ends at a whole letter with an ellipsis, inside its
+    // column's inner margin; white paper from there to the next column.
+    std::optional<testing::PdfBox> cut;
+    for (const testing::PdfBox& w : pdf.words)
+        if (w.text.startsWith("Avery"))
+            cut = w;
+    QVERIFY(cut);
+    QVERIFY2(cut->text.endsWith(QChar(0x2026)) && longName.startsWith(cut->text.chopped(1)), qPrintable(cut->text));
+    QVERIFY(cut->text.size() > 3);
+    QVERIFY(cut->xMax <= pt(l.edges[5] - l.dx) + 0.1);
     const testing::GreyPage page = testing::renderPdfPage(path, 1, 300);
     const double y1 = pt(l.rowTop(1)) + 2;
     const double y2 = pt(l.rowTop(1) + l.lineH) - 1;
-    QVERIFY(page.darkest(pt(l.edges[5] - l.dx) - 4, y1, pt(l.edges[5] - l.dx) - 0.5, y2) < 128);
     QCOMPARE(page.darkest(pt(l.edges[5] - l.dx) + 0.5, y1, pt(l.edges[5]) - 0.5, y2), 255); // the rule at the edge
     QCOMPARE(page.darkest(pt(l.edges[5]) + 0.5, y1, first->xMin - 0.5, y2), 255);
+}
+
+void PrintPdfTest::listRowsAreLegible()
+{
+    // Rows with descenders, long dates and texts too wide for their cells:
+    // no row's box reaches into the next one, every date is printed whole,
+    // and page count and page numbers follow from the pitch.
+    QStringList lines;
+    const int rows = pdfListLayout(0).rowsPerPage + 5;
+    for (int n = 1; n <= rows; ++n)
+        lines << QStringLiteral("%1;28.12.2024;Frau;Ayşe%1 Ğüneşçiçekliyapılmışgjpqy;Jürgen;"
+                                "Pępy & Söhne Großhandelsgesellschaft mbH;;;;;;").arg(n);
+    CustomerFile file(lines);
+    const listing::CustomerFileListSource source(file.store, 0);
+    const QString path = m_out.filePath(QStringLiteral("legible.pdf"));
+    platform::PdfFileTarget target(path);
+    QCOMPARE(listing::PrintListView(target, source, "Kundenliste", "1.1.2024"), 2);
+
+    const PdfDocument pdf = PdfDocument::read(path);
+    QCOMPARE(pdf.pages, 2);
+    QVERIFY(pdf.line("Date: 1.1.2024 Page: 2 / 2", 2));
+    int dates = 0;
+    QList<testing::PdfBox> titles; // one word a row, in the title column
+    for (const testing::PdfBox& w : pdf.words) {
+        if (w.text == "28.12.2024")
+            ++dates;
+        if (w.text == "Frau")
+            titles << w;
+    }
+    QCOMPARE(dates, rows);
+    QCOMPARE(titles.size(), rows);
+    for (qsizetype i = 1; i < titles.size(); ++i) {
+        const testing::PdfBox& above = titles[i - 1];
+        const testing::PdfBox& below = titles[i];
+        if (above.page != below.page)
+            continue;
+        // The boxes are the font file's unrounded ascent and descent; the
+        // pitch is their sum as the 1200 dpi device rounds them, which may
+        // come out up to a device pixel (0.06 pt) short.
+        QVERIFY2(above.yMax <= below.yMin + 0.1,
+                 qPrintable(QStringLiteral("row %1 ends at %2, row %3 begins at %4")
+                                .arg(i).arg(above.yMax).arg(i + 1).arg(below.yMin)));
+    }
+    // The texts too wide for their cells end in a whole character and an
+    // ellipsis: what stands before it begins one of the cell's words.
+    QStringList cellWords;
+    for (const QString& line : std::as_const(lines))
+        for (const QString& field : line.split(';'))
+            cellWords << field.split(' ');
+    // The rows' words only: a caption may be cut the same way ("Anr…").
+    const auto inARow = [&](const testing::PdfBox& w) {
+        return std::any_of(titles.cbegin(), titles.cend(), [&](const testing::PdfBox& t) {
+            return t.page == w.page && qAbs(t.yMin - w.yMin) < 0.5;
+        });
+    };
+    int cut = 0;
+    for (const testing::PdfBox& w : pdf.words) {
+        if (!w.text.endsWith(QChar(0x2026)) || !inARow(w))
+            continue;
+        ++cut;
+        const QString kept = w.text.chopped(1);
+        // Nothing before it: the cut fell after a whole word ("Pępy & …").
+        QVERIFY2(kept.isEmpty() || std::any_of(cellWords.cbegin(), cellWords.cend(),
+                                                [&](const QString& word) { return word.startsWith(kept); }),
+                 qPrintable(w.text));
+    }
+    QVERIFY(cut >= 2 * rows); // the name and the company of every row
+}
+
+void PrintPdfTest::pageRangeOfTheChoice()
+{
+    // "From 2 to 2" of a three-page list: the second page alone.
+    CustomerFile file(CustomerFile::numbered(2 * pdfListLayout(0).rowsPerPage + 1));
+    const listing::CustomerFileListSource source(file.store, 0);
+    const QString path = m_out.filePath(QStringLiteral("range.pdf"));
+    platform::PrintChoice choice = platform::PrintChoice::pdf(path);
+    choice.pages = platform::PageRange{2, 2};
+    const std::unique_ptr<platform::PrintTarget> target = platform::makePrintTarget(choice, 0);
+    QCOMPARE(listing::PrintListView(*target, source, "Kundenliste", "1.1.2024"), 3);
+    const PdfDocument pdf = PdfDocument::read(path);
+    QCOMPARE(pdf.pages, 1);
+    QVERIFY(pdf.line("Date: 1.1.2024 Page: 2 / 3", 1));
+    QVERIFY(!pdf.word("Name1"));
+    QVERIFY(pdf.word(QStringLiteral("Name%1").arg(pdfListLayout(0).rowsPerPage + 1)));
+
+    // The labels take the range too: page 2 of 13 records is record 13.
+    CustomerFile labels(CustomerFile::numbered(13));
+    const QString labelPath = m_out.filePath(QStringLiteral("labels-range.pdf"));
+    choice.pdfPath = labelPath;
+    const std::unique_ptr<platform::PrintTarget> labelTarget = platform::makePrintTarget(choice, 0);
+    listing::PrintAddressBlocks(*labelTarget, {&labels.store, {1, 13}, AddressLayout::German, {}});
+    const PdfDocument sheet = PdfDocument::read(labelPath);
+    QCOMPARE(sheet.pages, 1);
+    QCOMPARE(sheet.lineTexts(1), (QStringList{"Herr Vor Name13", "Weg 13", "D-10115 Berlin"}));
+}
+
+void PrintPdfTest::paperOfTheChoice()
+{
+    // US Letter chosen in the dialog: Letter pages, the blocks at the same
+    // place from the printable area's corner.
+    CustomerFile file(CustomerFile::numbered(1));
+    const QString path = m_out.filePath(QStringLiteral("letter.pdf"));
+    platform::PrintChoice choice = platform::PrintChoice::pdf(path);
+    choice.paperMm = QSizeF(215.9, 279.4);
+    const std::unique_ptr<platform::PrintTarget> target = platform::makePrintTarget(choice, 1);
+    listing::PrintAddressBlocks(*target, {&file.store, {1, 1}, AddressLayout::German, {}});
+    const PdfDocument pdf = PdfDocument::read(path);
+    QCOMPARE(pdf.pageSize, QSizeF(612, 792));
+    const auto first = pdf.line("Herr Vor Name1");
+    QVERIFY(first);
+    QVERIFY(qAbs(first->xMin - (kMarginPt + 32.34 * kPtPerMm)) <= kHalfMm);
+    QVERIFY(qAbs(first->yMin - (kMarginPt + 31.33 * kPtPerMm + blockLineHeightPt())) <= kHalfMm);
+}
+
+void PrintPdfTest::failuresSpeakTheWindowsLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("target"); // pdf, printer, preview
+    QTest::addColumn<QString>("message");
+    QTest::newRow("PDF, German") << 0 << "pdf" << "Die PDF-Datei \"<path>\" kann nicht geschrieben werden.";
+    QTest::newRow("PDF, English") << 1 << "pdf" << "Cannot write the PDF file \"<path>\".";
+    QTest::newRow("printer, German") << 0 << "printer" << "Der Drucker \"gone\" ist nicht verfügbar.";
+    QTest::newRow("printer, English") << 1 << "printer" << "The printer \"gone\" is not available.";
+    QTest::newRow("preview, German") << 0 << "preview" << "Die Vorschau kann nicht gezeichnet werden.";
+    QTest::newRow("preview, English") << 1 << "preview" << "The preview cannot be drawn.";
+}
+
+void PrintPdfTest::failuresSpeakTheWindowsLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, target);
+    QFETCH(QString, message);
+    const QString path = m_out.filePath("no/such/folder.pdf");
+    message.replace("<path>", path);
+    QPrinter unwritable; // a preview's printer whose output cannot begin
+    unwritable.setOutputFormat(QPrinter::PdfFormat);
+    unwritable.setOutputFileName(path);
+    std::unique_ptr<platform::PrintTarget> t;
+    if (target == "pdf")
+        t = platform::makePrintTarget(platform::PrintChoice::pdf(path), language);
+    else if (target == "printer")
+        t = platform::makePrintTarget(platform::PrintChoice::printer("gone"), language);
+    else
+        t = std::make_unique<platform::BorrowedPrinterTarget>(&unwritable, QMarginsF(), platform::PageRange{}, language);
+    try {
+        t->beginJob("Adressen", platform::PageOrientation::Portrait);
+        QFAIL("the job began");
+    } catch (const platform::AppError& e) {
+        QVERIFY2(e.message().startsWith(message), qPrintable(e.message()));
+    }
 }
 
 void PrintPdfTest::listTitleAndCaptionsInBothLanguages_data()
@@ -296,6 +483,7 @@ void PrintPdfTest::unfinishedOrUnwritableFileLeavesNothing()
 
     platform::PdfFileTarget nowhere(m_out.filePath("no/such/folder.pdf"));
     QVERIFY_THROWS_EXCEPTION(platform::FileError, nowhere.beginJob("Adressen", platform::PageOrientation::Portrait));
+    QVERIFY(!QFileInfo::exists(m_out.filePath("no")));
 }
 
 void PrintPdfTest::printButtonGoesThroughThePrintDialog()
@@ -331,6 +519,37 @@ void PrintPdfTest::printButtonGoesThroughThePrintDialog()
     dlg.expectPrint(platform::PrintChoice::printer("no-such-printer"));
     dlg.expectMessageContaining(platform::MsgKind::Error, "no-such-printer");
     listing::printCustomerList(source, "Client list");
+}
+
+void PrintPdfTest::previewOfTheList_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::newRow("German") << 0 << QStringList{"&Drucken", "&Zurück"};
+    QTest::newRow("English") << 1 << QStringList{"&Print", "&Back"};
+}
+
+void PrintPdfTest::previewOfTheList()
+{
+    // The list's preview: its pages as the PDF file has them, counted whole
+    // though only the first few are drawn.
+    QFETCH(int, language);
+    QFETCH(QStringList, buttons);
+    CustomerFile file(CustomerFile::numbered(25 * pdfListLayout(0).rowsPerPage));
+    const listing::CustomerFileListSource source(file.store, language);
+    platform::PrintRequest request;
+    request.document = QLatin1String(listing::kListJobTitle);
+    request.orientation = platform::PageOrientation::Landscape;
+    request.language = language;
+    const QString title = language == 0 ? "Kundenliste" : "Client list";
+    request.preview = [&](platform::PrintTarget& target) { listing::PrintListView(target, source, title); };
+    platform::PrintPreviewWindow w(request, platform::PrintChoice::pdf(m_out.filePath("unused.pdf")));
+    w.show();
+    QTRY_COMPARE(w.pageCount(), 25);
+    QCOMPARE(w.preview()->pageCount(), platform::PrintPreviewWindow::kPagesDrawn);
+    QCOMPARE(w.findChild<QPushButton*>("PrintButton")->text(), buttons[0]);
+    QCOMPARE(w.findChild<QPushButton*>("BackButton")->text(), buttons[1]);
+    testing::saveShot(&w, QStringLiteral("print-preview-%1").arg(language == 0 ? "de" : "en"));
 }
 
 KTX_GUI_TEST_MAIN(PrintPdfTest)

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 class TestQtDesktop : public QObject {
     Q_OBJECT
@@ -64,6 +65,17 @@ private slots:
         QVERIFY(desktop.openUrl(QUrl("ktxtest:0301234?x=a%20b")));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_received), 60000);
         QCOMPARE(QString::fromUtf8(testing::readBytes(m_received)), QString("ktxtest:0301234?x=a%20b"));
+    }
+
+    void windowKeepsRunningWhileTheDesktopIsAsked()
+    {
+        // A timer due while the desktop is asked fires before the answer
+        // comes: the event loop runs, the window does not freeze.
+        platform::QtDesktop desktop;
+        bool ticked = false;
+        QTimer::singleShot(0, [&] { ticked = true; });
+        QVERIFY(desktop.hasHandler("ktxtest"));
+        QVERIFY(ticked);
     }
 
     void invalidUrlIsRefused()

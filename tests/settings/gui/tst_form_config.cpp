@@ -4,15 +4,19 @@
 #include "recorded_services.h"
 #include "scripted_dialogs.h"
 
+#include "platform/date_format.h"
+#include "platform/help.h"
 #include "settings/gui/form_config.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -37,6 +41,21 @@ struct Folders {
         testing::writeBytes(data + "tmp.acc", "anna\r\n");
     }
 };
+
+// Makes a file look older or newer than now.
+void age(const QString& path, int seconds)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(seconds), QFileDevice::FileModificationTime));
+}
+
+// The folder a backup or restore kept the replaced files in, if any.
+QString keptFolder(const QString& folder)
+{
+    const QStringList kept = QDir(folder).entryList({"replaced-*"}, QDir::Dirs);
+    return kept.size() == 1 ? folder + kept.first() + '/' : QString();
+}
 
 void openDialog(TFormConfig& dialog, const Folders& f, int language = 0)
 {
@@ -74,6 +93,12 @@ private slots:
     void restore_data();
     void restore();
     void restoreWaitsForTheOpener();
+    void restoreAsksAndKeepsWhatItReplaces_data();
+    void restoreAsksAndKeepsWhatItReplaces();
+    void backupOverANewerCustomerFileAsks_data();
+    void backupOverANewerCustomerFileAsks();
+    void backupOfNothingSaysSo();
+    void catalogueKeepsTheFilesText();
     void openFolderButtons();
     void f1OpensHelp();
 };
@@ -145,6 +170,7 @@ void TestFormConfig::backupThenNextShowing()
     openDialog(d, f);
     QCOMPARE(d.EditBackup->text(), QString()); // first showing without backup.inf
     testing::writeBytes(f.backup + "clients.csv", "an earlier backup\r\n");
+    age(f.backup + "clients.csv", -3600); // older: replaced without a question
 
     dlg().expectFolder(f.dir.path() + "/backup").caption = "Zielordner für Backup wählen";
     d.BitBtn1Click();
@@ -205,7 +231,8 @@ void TestFormConfig::dataPathWithoutSeparator()
 
     testing::writeBytes(f.data + "config.dat", "changed\r\n");
     d.EditBackup->setText(f.dir.path() + "/backup");
-    dlg().expectMessage(MsgKind::Information, "Daten wiederhergestellt.");
+    dlg().expectMessageContaining(MsgKind::Confirmation, "Daten wiederherstellen?", MsgResult::Yes);
+    dlg().expectMessageContaining(MsgKind::Information, "Daten wiederhergestellt.");
     d.BitBtn3Click();
     QCOMPARE(testing::readBytes(f.data + "config.dat"), QByteArray("A1 Widget\r\nB2 Gadget\r\n"));
     QVERIFY(d.RestoreDone);
@@ -251,8 +278,16 @@ void TestFormConfig::restore_data()
     QTest::addColumn<bool>("restored");
     QTest::newRow("all copied") << "<backup>" << "<data>" << false << int(MsgKind::Information)
                                 << "Daten wiederhergestellt." << true;
-    QTest::newRow("one copy fails") << "<backup>" << "<data>" << true << int(MsgKind::Error)
-                                    << "Fehler bei der Wiederherstellung!" << true;
+    QTest::newRow("one copy fails: named") << "<backup>" << "<data>" << true << int(MsgKind::Error)
+                                           << "Fehler bei der Wiederherstellung!\nDiese Dateien konnten nicht "
+                                              "kopiert werden:\nclients.csv" << true;
+    QTest::newRow("data folder missing") << "<backup>" << "<data>gone" << false << int(MsgKind::Error)
+                                         << "Der Datenordner ist nicht vorhanden. Es wurden keine Daten "
+                                            "wiederhergestellt:\n<data>gone/" << false;
+    QTest::newRow("no data files in the backup") << "<backup>empty" << "<data>" << false << int(MsgKind::Warning)
+                                                 << "Im Sicherungsordner sind keine Daten (Dateien mit der Endung "
+                                                    ".csv oder .dat). Es wurden keine Daten wiederhergestellt:\n"
+                                                    "<backup>empty/" << false;
     QTest::newRow("blank backup path") << " " << "<data>" << false << int(MsgKind::Warning)
                                        << "Es ist kein Sicherungspfad angegeben. Es wurden keine Daten "
                                           "wiederhergestellt." << false;
@@ -280,6 +315,7 @@ void TestFormConfig::restore()
     testing::writeBytes(f.backup + "clients.csv", "from the backup\r\n");
     const QString data = f.dir.path() + "/data2/";
     QDir().mkpath(data);
+    testing::writeBytes(f.backup + "empty/notes.txt", "not data\r\n");
     if (blockCustomerFile)
         QDir().mkpath(data + "clients.csv");
     auto expand = [&](QString text) {
@@ -290,6 +326,8 @@ void TestFormConfig::restore()
     openDialog(d, f);
     d.EditBackup->setText(expand(backupField));
     d.EditPfad->setText(expand(dataField));
+    if (restored)
+        dlg().expectMessageContaining(MsgKind::Confirmation, "Daten wiederherstellen?", MsgResult::Yes);
     dlg().expectMessage(MsgKind(kind), expand(message)).caption = "Einstellungen";
     d.BitBtn3Click();
     QCOMPARE(d.RestoreDone, restored);
@@ -314,16 +352,143 @@ void TestFormConfig::restoreWaitsForTheOpener()
     };
     openDialog(d, f);
     d.EditBackup->setText(f.backup);
+    dlg().expectMessageContaining(MsgKind::Confirmation, "Daten wiederherstellen?", MsgResult::Yes);
     d.BitBtn3Click(); // the opener says no: nothing happens
     QCOMPARE(asked, 1);
     QCOMPARE(testing::readBytes(f.data + "clients.csv"), QByteArray("header\r\n1;a\r\n"));
     QVERIFY(!d.RestoreDone);
+    QCOMPARE(keptFolder(f.data), QString());
     allow = true;
-    dlg().expectMessage(MsgKind::Information, "Daten wiederhergestellt.");
+    dlg().expectMessageContaining(MsgKind::Confirmation, "Daten wiederherstellen?", MsgResult::Yes);
+    dlg().expectMessageContaining(MsgKind::Information, "Daten wiederhergestellt.");
     d.BitBtn3Click();
     QCOMPARE(asked, 2);
     QCOMPARE(testing::readBytes(f.data + "clients.csv"), QByteArray("from the backup\r\n"));
     d.close();
+}
+
+void TestFormConfig::restoreAsksAndKeepsWhatItReplaces_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("German, Yes") << 0 << true;
+    QTest::newRow("German, No") << 0 << false;
+    QTest::newRow("English, Yes") << 1 << true;
+}
+
+void TestFormConfig::restoreAsksAndKeepsWhatItReplaces()
+{
+    // Every customer entered since the backup would be gone: the restore
+    // asks, naming the backup and both customer files' dates, and keeps the
+    // files it replaces; the products list then shows the restored catalogue.
+    QFETCH(int, language);
+    QFETCH(bool, yes);
+    Folders f;
+    testing::writeBytes(f.backup + "clients.csv", "header\r\n");
+    testing::writeBytes(f.backup + "config.dat", "Z9 Restored\r\n");
+    age(f.backup + "clients.csv", -86400);
+    TFormConfig d;
+    openDialog(d, f, language);
+    d.EditBackup->setText(f.backup);
+    const QLocale locale = platform::datefmt::localeForLanguage(language);
+    const QString backupDate = platform::datefmt::formatDateTime(QFileInfo(f.backup + "clients.csv").lastModified(), locale);
+    const QString liveDate = platform::datefmt::formatDateTime(QFileInfo(f.data + "clients.csv").lastModified(), locale);
+    auto& question = dlg().expectMessageContaining(MsgKind::Confirmation, f.backup, yes ? MsgResult::Yes : MsgResult::No);
+    question.caption = language == 0 ? "Einstellungen" : "Configuration";
+    question.buttons = platform::MsgButtons::YesNo;
+    if (yes)
+        dlg().expectMessageContaining(MsgKind::Information, language == 0 ? "Die ersetzten Dateien liegen in:\n"
+                                                                          : "The replaced files are kept in:\n");
+    d.BitBtn3Click();
+    const QString asked = dlg().asked().first().text;
+    QVERIFY2(asked.contains(backupDate) && asked.contains(liveDate), qPrintable(asked));
+    QVERIFY(backupDate != liveDate);
+    if (!yes) {
+        QCOMPARE(testing::readBytes(f.data + "clients.csv"), QByteArray("header\r\n1;a\r\n"));
+        QCOMPARE(keptFolder(f.data), QString());
+        QVERIFY(!d.RestoreDone);
+        d.close();
+        return;
+    }
+    QVERIFY(d.RestoreDone);
+    QCOMPARE(testing::readBytes(f.data + "clients.csv"), QByteArray("header\r\n"));
+    const QString kept = keptFolder(f.data);
+    QVERIFY(!kept.isEmpty());
+    QVERIFY(dlg().asked().last().text.endsWith(kept));
+    QCOMPARE(testing::readBytes(kept + "clients.csv"), QByteArray("header\r\n1;a\r\n"));
+    QCOMPARE(testing::readBytes(kept + "config.dat"), QByteArray("A1 Widget\r\nB2 Gadget\r\n"));
+    // Saving the settings now writes the restored catalogue, not the old one.
+    QCOMPARE(d.MemoArtikel->toPlainText(), QString("Z9 Restored"));
+    d.BitBtn6Click();
+    QCOMPARE(testing::readBytes(f.data + "config.dat"), QByteArray("Z9 Restored\r\n"));
+}
+
+void TestFormConfig::backupOverANewerCustomerFileAsks_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Yes") << true;
+    QTest::newRow("No") << false;
+}
+
+void TestFormConfig::backupOverANewerCustomerFileAsks()
+{
+    QFETCH(bool, yes);
+    Folders f;
+    testing::writeBytes(f.backup + "clients.csv", "newer work\r\n");
+    age(f.data + "clients.csv", -3600);
+    TFormConfig d;
+    openDialog(d, f);
+    dlg().expectFolder(f.backup);
+    dlg().expectMessageContaining(MsgKind::Confirmation, "neuere Kundendatei", yes ? MsgResult::Yes : MsgResult::No);
+    if (yes)
+        dlg().expectMessageContaining(MsgKind::Information, "Die ersetzten Dateien liegen in:\n" + f.backup);
+    d.BitBtn1Click();
+    if (!yes) {
+        QCOMPARE(testing::readBytes(f.backup + "clients.csv"), QByteArray("newer work\r\n"));
+        QCOMPARE(d.EditBackup->text(), QString());
+        d.close();
+        return;
+    }
+    QCOMPARE(testing::readBytes(f.backup + "clients.csv"), testing::readBytes(f.data + "clients.csv"));
+    QCOMPARE(testing::readBytes(keptFolder(f.backup) + "clients.csv"), QByteArray("newer work\r\n"));
+    QCOMPARE(d.EditBackup->text(), f.backup);
+    d.close();
+}
+
+void TestFormConfig::backupOfNothingSaysSo()
+{
+    // A data path that does not exist copies nothing: no success, and the
+    // backup path is not taken over.
+    Folders f;
+    TFormConfig d;
+    openDialog(d, f);
+    d.EditPfad->setText(f.dir.path() + "/nothing");
+    dlg().expectFolder(f.backup);
+    dlg().expectMessageContaining(MsgKind::Warning, "Es wurde nichts gesichert:\n" + f.dir.path() + "/nothing/");
+    d.BitBtn1Click();
+    QCOMPARE(d.EditBackup->text(), QString());
+    QCOMPARE(QDir(f.backup).entryList(QDir::Files), QStringList());
+    d.close();
+    QVERIFY(!QFileInfo::exists(f.data + "backup.inf"));
+}
+
+void TestFormConfig::catalogueKeepsTheFilesText()
+{
+    // A non-breaking space and a carriage return inside a line survive
+    // showing and saving; an edited line is saved as edited.
+    Folders f;
+    const QByteArray catalogue = "A1\xA0Widget\r\nB2 Gad\rget\r\n"; // Windows-1252
+    testing::writeBytes(f.data + "config.dat", catalogue);
+    TFormConfig d;
+    openDialog(d, f);
+    d.BitBtn6Click();
+    QCOMPARE(testing::readBytes(f.data + "config.dat"), catalogue);
+    openDialog(d, f);
+    QTextCursor end(d.MemoArtikel->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText("\nC3 New");
+    d.BitBtn6Click();
+    QCOMPARE(testing::readBytes(f.data + "config.dat"), catalogue + "C3 New\r\n");
 }
 
 void TestFormConfig::openFolderButtons()
@@ -362,7 +527,8 @@ void TestFormConfig::f1OpensHelp()
         QTest::keyClick(d.MemoArtikel, Qt::Key_F1);
         d.close();
     }
-    QCOMPARE(help.requests, (QList<std::pair<int, int>>{{0, 0}, {0, 1}}));
+    const int settings = platform::helpcontext::Settings;
+    QCOMPARE(help.requests, (QList<std::pair<int, int>>{{settings, 0}, {settings, 1}}));
 }
 
 KTX_GUI_TEST_MAIN(TestFormConfig)
