@@ -37,7 +37,10 @@ void describeOptions(QCommandLineParser& parser)
         "the user folder. The environment variables KTXCLIENT_USER_DIR and\n"
         "KTXCLIENT_COMMON_DIR replace them too; the options below win.\n\n"
         "ktxclient [--user-dir DIR] [--common-dir DIR] --send-mailing [LIST] sends the\n"
-        "mailing list LIST (default: sendlist.csv) without a window and quits.\n\n"
+        "mailing list LIST (default: sendlist.csv) without a window and quits. With\n"
+        "--resume it sends only the rows an interrupted mailing of the list had not\n"
+        "sent; rows whose delivery is uncertain (the connection broke off after the\n"
+        "mail was handed over) are left out unless --resend-uncertain follows.\n\n"
         "ktxclient --print-addresses FILE.pdf [--from N] [--to M] [--layout de|uk|us]\n"
         "prints the customers' address blocks, and ktxclient --print-list FILE.pdf\n"
         "[--language de|en] the customer list, into a PDF file without a window."));
