@@ -285,7 +285,9 @@ void MailDispatcher::RunMailing()
     // A run that walked the whole list and knows how every mail ended leaves
     // no journal; a stopped one, or one with uncertain rows, leaves it, so
     // that the next run can send the rest and asks about those rows.
-    const bool complete = !StopRequested && m_summary.uncertain == 0;
+    // A list that another program rewrote meanwhile is not written: the
+    // journal then stays open, so that the next run still knows what went.
+    const bool complete = !StopRequested && m_summary.uncertain == 0 && ListStillAsRead(listPath, list);
     if (complete)
         journal.finish();
     const bool written = writeBack(listPath, list);

@@ -1000,9 +1000,8 @@ private slots:
         run.d.Language = 1;
         run.dialogs.expectMessage(MsgKind::Confirmation, QStringLiteral("Send mailing to 2 recipients of list.csv ?"),
                                   MsgResult::Yes);
-        for (int i = 0; i < 2; ++i)
-            run.dialogs.expectMessage(MsgKind::Confirmation, QStringLiteral("No content file specified. Use default text?"))
-                .caption = QStringLiteral("Mail content");
+        run.dialogs.expectMessage(MsgKind::Confirmation, QStringLiteral("No content file specified. Use default text?"))
+            .caption = QStringLiteral("Mail content");
         run.d.StartMailing();
         run.dialogs.verify();
         QCOMPARE(run.d.fields().PanelMessage.text, QStringLiteral("1 Mail(s) send."));
@@ -1264,7 +1263,9 @@ private slots:
                                                   "verloren, ")),
                  qPrintable(marker));
         QVERIFY(isTimestamp(marker.section(QStringLiteral("verloren, "), 1)));
-        QVERIFY(ReadJournal(JournalPath(list)).entries.constLast().result == RowResult::Uncertain);
+        const QList<JournalEntry> entries = ReadJournal(JournalPath(list)).entries;
+        QCOMPARE(entries.size(), 3);
+        QVERIFY(entries[1].line == 1 && entries[1].result == RowResult::Uncertain);
         QVERIFY(HasInterruptedRun(list)); // the journal stays for the question
 
         Run run(server, list);

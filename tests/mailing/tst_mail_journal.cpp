@@ -19,7 +19,9 @@ const QByteArray kRows = "M\xfcller;J\xfcrgen;j@example.org;Hallo; ; ; \r\n"    
                          "Wei\xdf;Zo\xeb;z@example.org;Hallo;default;;/x/a.pdf;;;;;;;;;\r\n" // editor
                          "Berg;Anna;a@example.org;Hallo; ; alt; ;\r\n";                   // dispatched
 
-const QString kFailed = QStringLiteral(" Vom Mailserver abgelehnt: 552 5.3.4 Message too big");
+// As long as a server's explanation may be: more than one row's room.
+const QString kFailed = QStringLiteral(" Vom Mailserver abgelehnt: 552 5.3.4 Message too big for the mailbox of "
+                                       "this recipient, please send a smaller message or ask for a larger quota");
 const QString kSent = QStringLiteral("16.12.2026 21:00:00");
 
 // The header of a run that begins now over the list.

@@ -343,9 +343,10 @@ void TestNewMailRun::interruptedRunIsResumedWithItsExpectedEnd()
     {
         mailing::RecipientRow first = mailing::ParseRecipientRow(mailing::ReadRecipientList(listPath()).lines[0]);
         first.sent = QStringLiteral("16.12.2026 21:00:00");
-        const mailing::JournalHeader header{QDateTime(QDate(2026, 12, 16), QTime(20, 59, 58)),
-                                            mailing::ListFingerprint(mailing::ReadRecipientList(listPath()).lines),
-                                            {}};
+        const QStringList lines = mailing::ReadRecipientList(listPath()).lines;
+        const mailing::JournalHeader header{
+            QDateTime(QDate(2026, 12, 16), QTime(20, 59, 58)), mailing::ListFingerprint(lines),
+            mailing::FilesFingerprint(lines, m_form->Dispatcher.DefaultMessageFile)};
         mailing::MailJournal(listPath(), header, {}, 4).record(0, first, mailing::RowResult::Sent);
     }
     m_form->Dispatcher.ConfirmUnusualPort = false;

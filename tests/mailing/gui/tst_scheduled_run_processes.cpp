@@ -142,6 +142,8 @@ private slots:
         s.user = QStringLiteral("buero@example.com");
         s.password = QStringLiteral("secret");
         s.language = 0;
+        // The schedule is stored as the window's (German) locale writes dates.
+        platform::datefmt::setLocale(QLocale(QLocale::German, QLocale::Germany));
         const QDate today = QDate::currentDate();
         s.scheduleDate = platform::datefmt::toDayCount(QDateTime(today, QTime(0, 0)));
         s.scheduleTime = platform::datefmt::toDayCount(QDateTime(today, QTime(0, 0)));
