@@ -1,7 +1,6 @@
 #include "app/command_line_mailing.h"
 
 #include "mailing/mail_dispatcher.h"
-#include "mailing/mail_journal.h"
 #include "mailing/mail_settings.h"
 #include "mailing/mail_texts.h"
 #include "mailing/message_text.h"
@@ -24,12 +23,14 @@ namespace {
 
 const char kOption[] = "--send-mailing";
 const char kResume[] = "--resume";
+const char kResendUncertain[] = "--resend-uncertain";
 
 enum ExitCode { AllSent = 0, RowsFailed = 1, NotRun = 2 };
 
 struct MailingArguments {
     QString list; // empty for the default list
     bool resume = false;
+    bool resendUncertain = false; // with --resume: the rows left uncertain go out again too
 };
 
 // nullopt for arguments it does not know.
@@ -43,6 +44,8 @@ std::optional<MailingArguments> parseArguments(const QStringList& arguments)
         const QString& arg = arguments[i];
         if (!parsed.resume && arg == QLatin1String(kResume)) {
             parsed.resume = true;
+        } else if (!parsed.resendUncertain && arg == QLatin1String(kResendUncertain)) {
+            parsed.resendUncertain = true;
         } else if (!seen && arg == option) {
             seen = true;
         } else if (!seen && arg.startsWith(option + QLatin1Char('='))) {
@@ -55,6 +58,8 @@ std::optional<MailingArguments> parseArguments(const QStringList& arguments)
             return std::nullopt;
         }
     }
+    if (parsed.resendUncertain && !parsed.resume)
+        return std::nullopt;
     return parsed;
 }
 
@@ -67,6 +72,7 @@ public:
         switch (o.result) {
         case mailing::RowResult::Sent: result = QStringLiteral("sent"); break;
         case mailing::RowResult::Failed: result = QStringLiteral("FAILED:") + o.marker; break;
+        case mailing::RowResult::Uncertain: result = QStringLiteral("UNCERTAIN:") + o.marker; break;
         case mailing::RowResult::EmptyMessage: result = QStringLiteral("NOT SENT: empty message"); break;
         }
         const QString to = o.recipient.trimmed().isEmpty() ? QStringLiteral("(no address)") : o.recipient.trimmed();
@@ -88,11 +94,7 @@ int runMailing(const MailingArguments& arguments)
     dispatcher.UnattendedMode = true;
     dispatcher.ConfirmUnusualPort = false;
     dispatcher.Resume = arguments.resume ? mailing::ResumeChoice::Resume : mailing::ResumeChoice::Whole;
-    const QString listPath = listFile.trimmed().isEmpty() ? mailing::DefaultListPath() : listFile;
-    if (!arguments.resume && mailing::HasInterruptedRun(listPath))
-        printLine(stderr, QStringLiteral("note: the last run over %1 did not finish; the whole list is sent "
-                                         "again (--resume sends only the rows it had not sent)")
-                              .arg(listPath));
+    dispatcher.ResendUncertain = arguments.resendUncertain;
     mailing::MailWindowFields& f = dispatcher.fields();
     f.EditHost = settings.host;
     f.EditPort = settings.port;
@@ -101,6 +103,10 @@ int runMailing(const MailingArguments& arguments)
 
     dispatcher.StartMailing();
     const mailing::MailRunSummary& run = dispatcher.lastRun();
+    // Another run holds the list, or the interrupted run's journal does not
+    // fit it: the box has said why (standard error), nothing was done.
+    if (run.listInUse || run.notResumed)
+        return NotRun;
     if (!run.started) {
         const QString why = f.PanelMessage.text.trimmed().isEmpty()
             ? mailing::mailTexts(settings.language).accountIncomplete
@@ -108,13 +114,23 @@ int runMailing(const MailingArguments& arguments)
         printLine(stderr, QStringLiteral("error: ") + why);
         return NotRun;
     }
+    if (run.interruptedFound && !arguments.resume)
+        printLine(stderr, QStringLiteral("note: the last run over %1 did not finish; the whole list was sent "
+                                         "again (--resume sends only the rows it had not sent)")
+                              .arg(run.listFile));
     printLine(stdout, f.PanelMessage.text);
     QString resumed;
     if (run.resumed)
         resumed = QStringLiteral(", %1 sent by the interrupted run").arg(run.skipped);
-    printLine(stdout, QStringLiteral("%1: %2 sent, %3 failed, %4 with an empty message (%5 lines)%6")
+    printLine(stdout, QStringLiteral("%1: %2 sent, %3 failed, %4 uncertain, %5 with an empty message (%6 lines)%7")
                         .arg(run.listFile, QString::number(run.sent), QString::number(run.failed),
-                             QString::number(run.emptyMessages), QString::number(run.rows), resumed));
+                             QString::number(run.uncertain), QString::number(run.emptyMessages),
+                             QString::number(run.rows), resumed));
+    if (run.uncertain > 0)
+        printLine(stderr, QStringLiteral("note: %1 mail(s) went out but the server did not answer; they may have "
+                                         "arrived and are not sent again: --resume leaves them out, "
+                                         "--resume --resend-uncertain sends them once more")
+                              .arg(run.uncertain));
     // The error box has said why (standard error); the rows after stay as they were.
     if (run.loginRefused)
         return NotRun;
@@ -123,7 +139,10 @@ int runMailing(const MailingArguments& arguments)
                                          "--resume sends the rest"));
         return NotRun;
     }
-    return run.failed + run.emptyMessages == 0 ? AllSent : RowsFailed;
+    // The list changed under the run (the box said so): the results are in the journal only.
+    if (run.listReplaced)
+        return RowsFailed;
+    return run.failed + run.uncertain + run.emptyMessages == 0 ? AllSent : RowsFailed;
 }
 
 } // namespace
@@ -144,7 +163,7 @@ int RunCommandLineMailing(int argc, char** argv)
     const std::optional<MailingArguments> parsed = parseArguments(rest);
     if (!parsed) {
         printLine(stderr, QStringLiteral("usage: ktxclient [--user-dir DIR] [--common-dir DIR] "
-                                       "--send-mailing [--resume] [LIST]"));
+                                       "--send-mailing [--resume [--resend-uncertain]] [LIST]"));
         return NotRun;
     }
     // Stopped by cron, systemd or Ctrl+C, the run ends after the mail in hand

@@ -40,19 +40,6 @@ QString mailCaFile()
     return text(QStringLiteral("Mail/CaFile"), QString());
 }
 
-QString onlineCheckHost()
-{
-    return text(QStringLiteral("Mail/CheckHost"), QStringLiteral("www.wikipedia.org")).trimmed();
-}
-
-quint16 onlineCheckPort()
-{
-    constexpr quint16 kDefault = 443;
-    bool ok = false;
-    const int port = value(QStringLiteral("Mail/CheckPort")).toString().trimmed().toInt(&ok);
-    return ok && port > 0 && port <= 65535 ? quint16(port) : kDefault;
-}
-
 namespace {
 
 // A value as an administrator writes it: an unquoted "1,5" or "30,120"

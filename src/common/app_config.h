@@ -17,10 +17,6 @@
 //                               connection trusts besides the system's
 //                               store (a company's own certificate
 //                               authority, say).
-//   Mail/CheckHost       www.wikipedia.org
-//   Mail/CheckPort       443    where the mail window's connection check
-//                               tries to open a TCP connection; a port
-//                               outside 1..65535 counts as missing
 //   Mail/MaxPerMinute    0      at most this many mails per minute in a
 //                               mailing run, spaced evenly; 0 (or anything
 //                               that is not a positive whole number): no limit
@@ -62,8 +58,6 @@ QString text(const QString& key, const QString& defaultValue);
 
 QString cipherKey();
 QString mailCaFile(); // "" when none is set
-QString onlineCheckHost();
-quint16 onlineCheckPort();
 QPointF printOffsetMm(); // (Print/OffsetX, Print/OffsetY)
 int mailMaxPerMinute(); // 0: no limit
 int mailRetryLimit();

@@ -7,6 +7,7 @@
 #include "mailing/mail_texts.h"
 #include "mailing/message_text.h"
 #include "mailing/recipient_list.h"
+#include "mailing/row_markers.h"
 #include "platform/atomic_file.h"
 #include "platform/date_format.h"
 #include "platform/dialogs.h"
@@ -14,13 +15,9 @@
 #include "platform/smtp_security.h"
 #include "platform/text_file.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QThread>
-
-#include <cmath>
 
 namespace mailing {
 
@@ -171,15 +168,28 @@ void MailDispatcher::RunMailing()
 
     // The run writes back to the file it read, whatever ListFile becomes meanwhile.
     const QString listPath = ListFile;
-    RecipientList list = ReadRecipientList(listPath);
-    // What a killed run left in its journal reaches the list first.
-    const InterruptedRun interrupted = RecoverJournal(listPath, list);
-    const int n = int(list.lines.size());
     m_summary.listFile = listPath;
+    // The list is this run's until its journal is gone: no other run, and
+    // no builder or editor, of this process or another.
+    const ListLock lock(listPath);
+    if (!lock.held()) {
+        m_summary.listInUse = true;
+        m_summary.holder = lock.holder();
+        const QString text = ListInUseText(ListUse::Mailing, listPath, lock.holder(), Language);
+        setStatus(text, PanelColour::Maroon);
+        dialogs().error(text);
+        return;
+    }
+    RecipientList list = ReadRecipientList(listPath);
+    const QString filesPrint = FilesFingerprint(list.lines, DefaultMessageFile);
+    // What a killed run left in its journal reaches the list first.
+    const InterruptedRun interrupted = RecoverJournal(listPath, list, filesPrint);
+    const int n = int(list.lines.size());
     m_summary.rows = n;
     m_summary.interruptedFound = interrupted.found;
-    if (interrupted.found && !chooseResume(int(interrupted.sent.size()), listPath)) {
-        setStatus({}, m_fields.PanelMessage.colour);
+    if (interrupted.found && !chooseResume(interrupted, listPath)) {
+        if (!m_summary.notResumed)
+            setStatus({}, m_fields.PanelMessage.colour);
         return;
     }
     if (!UnattendedMode
@@ -187,6 +197,18 @@ void MailDispatcher::RunMailing()
         setStatus({}, m_fields.PanelMessage.colour);
         return;
     }
+    QSet<int> skip;
+    QList<JournalEntry> carried;
+    if (m_summary.resumed) {
+        skip = interrupted.sentLines();
+        carried = interrupted.sent;
+        if (!ResendUncertain) {
+            skip.unite(interrupted.uncertainLines());
+            carried += interrupted.uncertain;
+        }
+    }
+    if (!askOnce(list, skip))
+        return;
 
     m_summary.started = true;
     IdSMTP.caFile = common::config::mailCaFile();
@@ -197,8 +219,8 @@ void MailDispatcher::RunMailing()
     m_pacing.retryPauses = common::config::mailRetryPauses();
     m_lastSend = {};
 
-    const QSet<int> skip = m_summary.resumed ? interrupted.sentLines() : QSet<int>();
-    MailJournal journal(listPath, m_summary.resumed ? interrupted.sent : QList<JournalEntry>(), n);
+    const JournalHeader header{QDateTime::currentDateTime(), ListFingerprint(list.lines), filesPrint};
+    MailJournal journal(listPath, header, carried, n);
     m_journal = &journal;
     // However the run ends: no journal for later sends, no expected end shown.
     const auto endOfRun = qScopeGuard([this] {
@@ -219,8 +241,8 @@ void MailDispatcher::RunMailing()
     // A run that ends early keeps the markers of the rows done so far, so
     // that the list still tells what went out and what failed.
     auto keepMarkers = [&] {
-        if (m_summary.sent + m_summary.failed > 0)
-            WriteRecipientList(listPath, list);
+        if (m_summary.sent + m_summary.failed + m_summary.uncertain > 0)
+            writeBack(listPath, list);
     };
     try {
         for (int i = 1; i <= n; ++i) {
@@ -240,11 +262,6 @@ void MailDispatcher::RunMailing()
             const RowEnd end = processRow(i, list.lines[i - 1]);
             if (!IsBlank(list.lines[i - 1]))
                 showExpectedEnd(--rowsLeft);
-            if (end == RowEnd::Cancelled) {
-                m_summary.cancelled = true;
-                keepMarkers();
-                return;
-            }
             if (end == RowEnd::LoginRefused) {
                 // Every further row would log in again with the same account,
                 // and failed logins by the hundred get an account locked.
@@ -265,19 +282,29 @@ void MailDispatcher::RunMailing()
 
     if (IdSMTP.connected())
         IdSMTP.disconnect();
-    // A run that walked the whole list leaves no journal; a stopped one
-    // leaves it, so that the next run can send the rest.
-    if (!StopRequested)
+    // A run that walked the whole list and knows how every mail ended leaves
+    // no journal; a stopped one, or one with uncertain rows, leaves it, so
+    // that the next run can send the rest and asks about those rows.
+    // A list that another program rewrote meanwhile is not written: the
+    // journal then stays open, so that the next run still knows what went.
+    const bool complete = !StopRequested && m_summary.uncertain == 0 && ListStillAsRead(listPath, list);
+    if (complete)
         journal.finish();
-    WriteRecipientList(listPath, list);
-    if (!StopRequested)
+    const bool written = writeBack(listPath, list);
+    if (complete && written)
         journal.remove();
     m_summary.completed = true;
     m_summary.stopped = StopRequested;
-    if (StopRequested)
+    if (!written)
+        return;
+    if (StopRequested) {
         setStatus(t.mailingAborted, PanelColour::Maroon);
-    else
-        setStatus(QString::number(m_summary.sent) + t.mailsSent, PanelColour::Navy);
+        return;
+    }
+    QString done = QString::number(m_summary.sent) + t.mailsSent;
+    if (m_summary.uncertain > 0)
+        done += t.uncertainNote.arg(m_summary.uncertain);
+    setStatus(done, PanelColour::Navy);
 }
 
 MailDispatcher::RowEnd MailDispatcher::processRow(int i, QString& line)
@@ -291,16 +318,6 @@ MailDispatcher::RowEnd MailDispatcher::processRow(int i, QString& line)
     setText(MailField::EditPatch, m_fields.EditPatch, Trimmed(row.attachment));
 
     CurrentMessageFile = ChooseMessageFile(row.textFile, DefaultMessageFile);
-    if (CurrentMessageFile == DefaultMessageFile && !UnattendedMode) {
-        const platform::MsgResult answer = dialogs().message(
-            platform::MsgKind::Confirmation, t.defaultTextCaption, t.defaultTextQuestion,
-            platform::MsgButtons::OkCancel);
-        if (answer != platform::MsgResult::Ok) {
-            setStatus(t.mailingAborted, m_fields.PanelMessage.colour);
-            setProgress(0, m_fields.ProgressBar1.maximum);
-            return RowEnd::Cancelled;
-        }
-    }
     setFormat(FormatForFile(CurrentMessageFile));
     QStringList text;
     try {
@@ -310,7 +327,7 @@ MailDispatcher::RowEnd MailDispatcher::processRow(int i, QString& line)
         setMessage({});
         setText(MailField::Edit1, m_fields.Edit1, QString::number(i));
         const bool tooLarge = e.reason() == NotMessageTextError::Reason::TooLarge;
-        markRow(i, row, line, false,
+        markRow(i, row, line, RowResult::Failed,
                 tooLarge ? t.messageTooLarge.arg(kMaxMessageTextBytes / (1024 * 1024)) : t.messageNotText);
         return RowEnd::Next;
     }
@@ -324,41 +341,61 @@ MailDispatcher::RowEnd MailDispatcher::processRow(int i, QString& line)
         return RowEnd::Next;
     }
 
-    bool sent = false;
-    if (!IsBlank(m_fields.EditMail)) {
-        // Stopped while waiting: nothing went out, the row stays as it was.
-        if (!paceSend())
-            return RowEnd::Next;
-        SendCurrentMail();
-        // Not the address's fault: the row stays as it was, for the next run.
-        if (m_loginRefused)
-            return RowEnd::LoginRefused;
-        if (m_stoppedWhileWaiting)
-            return RowEnd::Next;
-        sent = !MailFailed;
+    if (IsBlank(m_fields.EditMail)) {
+        markRow(i, row, line, RowResult::Failed, t.invalidAddress);
+        return RowEnd::Next;
     }
-    markRow(i, row, line, sent, sent ? QString() : t.invalidAddress);
+    // Stopped while waiting: nothing went out, the row stays as it was.
+    if (!paceSend())
+        return RowEnd::Next;
+    SendCurrentMail();
+    // Not the address's fault: the row stays as it was, for the next run.
+    if (m_loginRefused)
+        return RowEnd::LoginRefused;
+    if (m_stoppedWhileWaiting)
+        return RowEnd::Next;
+    if (!MailFailed)
+        markRow(i, row, line, RowResult::Sent);
+    else
+        markRow(i, row, line, m_uncertain ? RowResult::Uncertain : RowResult::Failed, m_failureMarker);
     return RowEnd::Next;
 }
 
-void MailDispatcher::markRow(int i, RecipientRow& row, QString& line, bool sent, const QString& failure)
+void MailDispatcher::markRow(int i, RecipientRow& row, QString& line, RowResult result, const QString& failure)
 {
-    if (sent) {
+    switch (result) {
+    case RowResult::Sent:
         ++m_summary.sent;
         // The list gets the date format of the program's language, whatever
         // the locale of whoever started the run (a cron job has none).
         row.sent = platform::datefmt::formatDateTime(QDateTime::currentDateTime(),
                                                      platform::datefmt::localeForLanguage(Language));
-    } else {
+        break;
+    case RowResult::Uncertain:
+        ++m_summary.uncertain;
+        row.sent = failure;
+        break;
+    default:
         ++m_summary.failed;
         RunErrorText += failure;
-        row.sent = RunErrorText;
+        // The row's own cause, not what earlier rows met.
+        row.sent = failure;
+        break;
     }
     line = DispatchedRowLine(row);
     // On disk before the next mail goes out.
-    if (m_journal)
-        m_journal->record(i - 1, row, sent);
-    rowFinished(i, sent ? RowResult::Sent : RowResult::Failed, row.email, row.sent);
+    if (m_journal) {
+        try {
+            m_journal->record(i - 1, row, result);
+        } catch (const platform::FileError& e) {
+            const MailTexts& t = mailTexts(Language);
+            const QString outcome = result == RowResult::Sent ? t.outcomeSent
+                : result == RowResult::Uncertain              ? t.outcomeUncertain
+                                                              : t.outcomeFailed;
+            throw platform::AppError(t.journalWriteFailed.arg(Trimmed(row.email), outcome, e.message()));
+        }
+    }
+    rowFinished(i, result, row.email, row.sent);
 }
 
 void MailDispatcher::SendCurrentMail()
@@ -380,17 +417,21 @@ void MailDispatcher::SendCurrentMail()
 bool MailDispatcher::SendMailMessage(const QString& to, const QString& cc, const QStringList& body,
                                      const QString& subject)
 {
-    // A port that is not a number ends the command here, before anything is sent.
-    QString portField = m_fields.EditPort;
     m_loginRefused = false;
     m_stoppedWhileWaiting = false;
-    const int port = CheckPortBeforeSend(portField, Language, ConfirmUnusualPort);
-    if (portField != m_fields.EditPort)
-        setText(MailField::EditPort, m_fields.EditPort, portField);
+    m_uncertain = false;
+    m_failureMarker.clear();
+    // A run asked about the port at its start. A port that is not a number
+    // ends the command here, before anything is sent; No sends nothing.
+    std::optional<int> port = m_runPort;
+    if (!m_running)
+        port = CheckPortBeforeSend(m_fields.EditPort, Language, ConfirmUnusualPort);
+    if (!port)
+        return false;
     IdSMTP.host = Trimmed(m_fields.EditHost);
     IdSMTP.username = Trimmed(m_fields.EditUser);
     IdSMTP.password = Trimmed(m_fields.MaskEdit);
-    IdSMTP.port = port;
+    IdSMTP.port = *port;
     // A run reads the program setting once, at its start.
     if (!m_running)
         IdSMTP.caFile = common::config::mailCaFile();
@@ -425,10 +466,18 @@ bool MailDispatcher::SendMailMessage(const QString& to, const QString& cc, const
             return true;
         } catch (const platform::SmtpError& e) {
             IdSMTP.disconnect();
+            using platform::SmtpFailure;
+            // The program is being ended and nothing went out: the row stays
+            // as it was, for the next run.
+            if (e.failure() == SmtpFailure::Cancelled) {
+                m_stoppedWhileWaiting = true;
+                return false;
+            }
             // A run tries a temporary failure again later; the test mail,
-            // with the operator waiting, does not.
+            // with the operator waiting, does not. A mail that may have been
+            // taken is never sent again unasked.
             const bool temporary = !dynamic_cast<const platform::SmtpLoginError*>(&e)
-                && e.failure() != platform::SmtpFailure::Permanent;
+                && (e.failure() == SmtpFailure::Temporary || e.failure() == SmtpFailure::Connection);
             if (!(m_running && temporary && attempt <= m_pacing.retryLimit))
                 return mailFailed(e);
             if (!waitBeforeRetry(attempt)) {
@@ -444,13 +493,17 @@ bool MailDispatcher::SendMailMessage(const QString& to, const QString& cc, const
 
 bool MailDispatcher::mailFailed(const std::exception& e)
 {
-    const QString detail = dynamic_cast<const platform::AppError*>(&e)
+    const auto* smtp = dynamic_cast<const platform::SmtpError*>(&e);
+    const QString detail = smtp || dynamic_cast<const platform::AppError*>(&e)
         ? static_cast<const platform::AppError&>(e).message()
         : QString::fromLocal8Bit(e.what());
+    const MailTexts& t = mailTexts(Language);
+    m_uncertain = smtp && smtp->failure() == platform::SmtpFailure::Uncertain;
+    m_failureMarker = smtp ? FailureMarker(*smtp, IdSMTP.host, QDateTime::currentDateTime(), Language)
+                           : CellText(t.sendFailed.arg(detail));
     // A refused login fails every mail of the account alike: it gets a
     // box that says so, and a run ends there.
     m_loginRefused = dynamic_cast<const platform::SmtpLoginError*>(&e) != nullptr;
-    const MailTexts& t = mailTexts(Language);
     QString text = m_loginRefused ? t.loginRefused : t.mailError;
     if (m_loginRefused && m_running)
         text += QLatin1Char(' ') + t.loginRefusedRunEnds;
@@ -472,88 +525,6 @@ void MailDispatcher::OpenDefaultMessageText()
     QDir().mkpath(QFileInfo(DefaultMessageFile).absolutePath());
     platform::writeTextFile(DefaultMessageFile, t.defaultMessage);
     CurrentMessageFile = DefaultMessageFile;
-}
-
-bool MailDispatcher::chooseResume(int sentBefore, const QString& listPath)
-{
-    ResumeChoice choice = Resume;
-    if (choice == ResumeChoice::Ask && UnattendedMode)
-        choice = ResumeChoice::Whole; // a scheduled run sends the list as any run does
-    if (choice == ResumeChoice::Ask) {
-        const MailTexts& t = mailTexts(Language);
-        const platform::MsgResult answer = dialogs().message(
-            platform::MsgKind::Confirmation, QString(),
-            t.resumeQuestion.arg(QFileInfo(listPath).fileName(), QString::number(sentBefore)),
-            platform::MsgButtons::YesNoCancel);
-        if (answer == platform::MsgResult::Cancel)
-            return false;
-        choice = answer == platform::MsgResult::Yes ? ResumeChoice::Resume : ResumeChoice::Whole;
-    }
-    m_summary.resumed = choice == ResumeChoice::Resume;
-    return true;
-}
-
-bool MailDispatcher::waitFor(std::chrono::milliseconds pause)
-{
-    const QDeadlineTimer deadline(pause);
-    for (;;) {
-        if (m_observer)
-            m_observer->processPendingInput();
-        if (StopRequested || platform::shutdownRequested())
-            return false;
-        const qint64 left = deadline.remainingTime();
-        if (left <= 0)
-            return true;
-        // Short steps, so that the stop button ends the wait at once.
-        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, 20)));
-    }
-}
-
-bool MailDispatcher::paceSend()
-{
-    using namespace std::chrono;
-    if (!m_running || m_pacing.interval.count() == 0)
-        return true;
-    if (m_lastSend != steady_clock::time_point{}) {
-        const auto due = m_lastSend + m_pacing.interval;
-        const auto now = steady_clock::now();
-        if (due > now && !waitFor(ceil<milliseconds>(due - now)))
-            return false;
-    }
-    m_lastSend = steady_clock::now();
-    return true;
-}
-
-bool MailDispatcher::waitBeforeRetry(int attempt)
-{
-    const QList<double>& pauses = m_pacing.retryPauses;
-    const double seconds = pauses.isEmpty() ? 0 : pauses[std::min<qsizetype>(attempt, pauses.size()) - 1];
-    const auto pause = std::chrono::milliseconds(std::llround(seconds * 1000));
-    const QDateTime next = QDateTime::currentDateTime().addMSecs(pause.count());
-    const MailTexts& t = mailTexts(Language);
-    setStatus(t.retryWaiting.arg(platform::datefmt::formatLongTime(next.time()), QString::number(attempt),
-                                 QString::number(m_pacing.retryLimit)),
-              m_fields.PanelMessage.colour);
-    const bool waited = waitFor(pause);
-    setStatus(m_runStatus, m_fields.PanelMessage.colour);
-    return waited;
-}
-
-void MailDispatcher::showExpectedEnd(int rowsLeft)
-{
-    if (m_pacing.interval.count() == 0)
-        return;
-    const MailTexts& t = mailTexts(Language);
-    const QDateTime end = QDateTime::currentDateTime().addMSecs(qint64(std::max(rowsLeft, 0))
-                                                                * m_pacing.interval.count());
-    const QLocale locale = platform::datefmt::localeForLanguage(Language);
-    const QString when = end.date() == QDate::currentDate()
-        ? end.time().toString(platform::datefmt::longTimeFormat(locale))
-        : platform::datefmt::formatDateTime(end, locale);
-    m_fields.ProgressBar1.text = t.expectedEnd.arg(when);
-    notify(MailField::ProgressBar1);
-    m_runStatus = t.mailingStarted + QLatin1Char(' ') + m_fields.ProgressBar1.text;
-    setStatus(m_runStatus, m_fields.PanelMessage.colour);
 }
 
 } // namespace mailing

@@ -15,12 +15,22 @@
 // IsRunning() says when one is active, and StartMailing / RunMailing do
 // nothing then.
 //
-// A run keeps a journal beside the list (mail_journal.h): each row's outcome
-// is on disk before the next mail goes out, so a run that is killed can be
-// resumed without sending twice. A temporary failure (a 4xx answer, a
-// dropped connection) is tried again after growing pauses, and a program
+// A run holds the list's lock (list_lock.h) for its whole length, so no
+// other run, builder or editor of any process works on the list meanwhile;
+// a run that is refused says who holds it. It keeps a journal beside the
+// list (mail_journal.h): each row's outcome is on disk before the next mail
+// goes out, so a run that is killed can be resumed without sending twice.
+// A temporary failure (a 4xx answer, a connection dropped before the mail
+// was handed over) is tried again after growing pauses, and a program
 // setting can limit the mails per minute (app_config.h); the stop request
-// ends either wait at once.
+// ends either wait at once. A mail whose final dot went out without a reply
+// coming is uncertain: never tried again, marked as such, and left out by a
+// resumed run unless the operator says otherwise. At its end the run writes
+// the list back only when the file is still the one it read.
+//
+// Each question of a run (resume, send, default text, port) is asked at most
+// once, before the first mail; a scheduled run asks none.
+#include "mailing/list_lock.h"
 #include "mailing/mail_window_fields.h"
 #include "platform/mail_message.h"
 #include "platform/smtp_client.h"
@@ -35,6 +45,8 @@
 namespace mailing {
 
 struct RecipientRow;
+struct RecipientList;
+struct InterruptedRun;
 class MailJournal;
 
 // What a run does when the list's last run did not finish.
@@ -51,13 +63,18 @@ struct MailRunSummary {
     bool stopped = false;   // the stop request ended it
     bool cancelled = false; // Cancel at the default-text question
     bool loginRefused = false; // the server refused the login, which ended the run
+    bool listInUse = false; // another run, builder or editor held the list: nothing done
+    ListHolder holder;      // who held it
     bool interruptedFound = false; // the list's last run had not finished
     bool resumed = false;   // and this run sent only what it had not sent
-    int skipped = 0;        // rows that run had sent
+    bool notResumed = false; // Resume asked, but that run's journal does not fit the list: nothing done
+    int skipped = 0;        // rows that run had sent (or left uncertain)
+    bool listReplaced = false; // the list changed on disk during the run: not written, journal kept
     QString listFile;       // the list that was read
     int rows = 0;           // lines of the list, blank ones included
     int sent = 0;
     int failed = 0;
+    int uncertain = 0;      // went out, but no reply came
     int emptyMessages = 0;
 };
 
@@ -107,17 +124,21 @@ public:
     QString RunErrorText;
     QString CurrentMessageFile;
     QString DefaultMessageFile;
-    // Whether a port other than 25 is confirmed before each send. The
-    // command line turns it off: it uses the port as stored.
+    // Whether a port other than 25, 465 and 587 is confirmed, once per run
+    // (and before a test mail). The command line turns it off: it uses the
+    // port as stored. A scheduled run asks nothing either.
     bool ConfirmUnusualPort = true;
     ResumeChoice Resume = ResumeChoice::Ask;
+    // Whether a resumed run sends the rows the interrupted one left
+    // uncertain (the window asks; the command line has an option).
+    bool ResendUncertain = false;
 
     platform::SmtpClient IdSMTP;
     platform::MailMessage IdMessage;
 
 private:
     struct RunGuard;
-    enum class RowEnd { Next, Cancelled, LoginRefused };
+    enum class RowEnd { Next, LoginRefused };
     // Read from the program settings at the start of a run.
     struct Pacing {
         std::chrono::milliseconds interval{0}; // between two sends; 0 no limit
@@ -125,10 +146,19 @@ private:
         QList<double> retryPauses; // seconds
     };
 
-    // The failure of a send that is not tried again: its box; false.
+    // The failure of a send that is not tried again: its box and the row's
+    // marker (m_failureMarker); false.
     bool mailFailed(const std::exception& e);
-    // False for Cancel at the question.
-    bool chooseResume(int sentBefore, const QString& listPath);
+
+    // The start of a run (mail_run_start.cpp). Each false ends the run
+    // before anything is sent.
+    // What a killed run left: the operator's choice, or the command line's.
+    bool chooseResume(const InterruptedRun& interrupted, const QString& listPath);
+    // The default-text and port questions, once; the port the run uses.
+    bool askOnce(const RecipientList& list, const QSet<int>& skip);
+    // Writes the list only when it is still the file the run read; false
+    // (and says so) when another program changed it meanwhile.
+    bool writeBack(const QString& listPath, RecipientList& list);
     // Waits, letting pending input through; false when the stop request
     // (or the end of the program) ended the wait.
     bool waitFor(std::chrono::milliseconds pause);
@@ -138,9 +168,9 @@ private:
     void showExpectedEnd(int rowsLeft);
 
     RowEnd processRow(int row, QString& line);
-    // Writes the outcome into the row: the send time, or RunErrorText after
-    // `failure` was added to it.
-    void markRow(int i, RecipientRow& row, QString& line, bool sent, const QString& failure = {});
+    // Writes the outcome into the row: the send time, or the row's own
+    // failure text (also added to RunErrorText); then into the journal.
+    void markRow(int i, RecipientRow& row, QString& line, RowResult result, const QString& failure = {});
     void setText(MailField field, QString& member, const QString& value);
     void setMessage(const QStringList& lines);
     void setFormat(MessageFormat format);
@@ -156,6 +186,9 @@ private:
     bool m_running = false;
     bool m_loginRefused = false; // by the last SendMailMessage
     bool m_stoppedWhileWaiting = false; // by the last SendMailMessage: nothing was sent
+    bool m_uncertain = false;           // by the last SendMailMessage: it may have gone out
+    QString m_failureMarker;            // by the last SendMailMessage that failed: the row's marker
+    int m_runPort = 25;                 // the port of the run under way, asked about once
     MailJournal* m_journal = nullptr;   // of the run under way
     Pacing m_pacing;
     std::chrono::steady_clock::time_point m_lastSend{};

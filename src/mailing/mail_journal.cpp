@@ -1,43 +1,93 @@
 #include "mailing/mail_journal.h"
 
+#include "common/trimmed.h"
+#include "mailing/message_text.h"
 #include "platform/errors.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
+#include <QFile>
+#include <QHash>
 
 #include <algorithm>
+#include <map>
+#include <sys/stat.h>
 
 namespace mailing {
 
 namespace {
 
-const QByteArray kHeader = "KTXJOURNAL 1 ";
+const QByteArray kMagic = "KTXJOURNAL ";
+const QByteArray kVersion = "2";
 const QByteArray kEnd = "END";
+
+char letterOf(RowResult result)
+{
+    switch (result) {
+    case RowResult::Sent: return 'S';
+    case RowResult::Uncertain: return 'U';
+    default: return 'F';
+    }
+}
+
+std::optional<RowResult> resultOf(char letter)
+{
+    switch (letter) {
+    case 'S': return RowResult::Sent;
+    case 'F': return RowResult::Failed;
+    case 'U': return RowResult::Uncertain;
+    default: return std::nullopt;
+    }
+}
 
 QByteArray entryLine(const JournalEntry& e)
 {
     // A marker is one line of the list; a line break would end the entry.
     QString marker = e.marker;
     marker.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return (e.sent ? "S " : "F ") + QByteArray::number(e.line) + ' ' + e.fingerprint.toLatin1() + ' '
+    return letterOf(e.result) + (' ' + QByteArray::number(e.line)) + ' ' + e.fingerprint.toLatin1() + ' '
         + marker.toUtf8() + '\n';
 }
 
 // nullopt for a line that is not a complete entry.
 std::optional<JournalEntry> parseEntry(const QByteArray& line)
 {
-    if (line.size() < 4 || (line[0] != 'S' && line[0] != 'F') || line[1] != ' ')
+    if (line.size() < 4 || line[1] != ' ')
         return std::nullopt;
+    const std::optional<RowResult> result = resultOf(line[0]);
     const qsizetype numberEnd = line.indexOf(' ', 2);
-    if (numberEnd < 0)
+    if (!result || numberEnd < 0)
         return std::nullopt;
     bool ok = false;
     const int index = line.mid(2, numberEnd - 2).toInt(&ok);
     const qsizetype printEnd = line.indexOf(' ', numberEnd + 1);
     if (!ok || index < 0 || printEnd < 0)
         return std::nullopt;
-    return JournalEntry{index, QString::fromLatin1(line.mid(numberEnd + 1, printEnd - numberEnd - 1)),
-                        line[0] == 'S', QString::fromUtf8(line.mid(printEnd + 1))};
+    return JournalEntry{index, QString::fromLatin1(line.mid(numberEnd + 1, printEnd - numberEnd - 1)), *result,
+                        QString::fromUtf8(line.mid(printEnd + 1))};
+}
+
+QByteArray headerLine(const JournalHeader& h)
+{
+    return kMagic + kVersion + ' ' + h.started.toUTC().toString(Qt::ISODate).toLatin1() + ' '
+        + h.listPrint.toLatin1() + ' ' + h.filesPrint.toLatin1() + '\n';
+}
+
+// nullopt for a first line of another kind or version.
+std::optional<JournalHeader> parseHeader(const QByteArray& line)
+{
+    const QList<QByteArray> parts = line.split(' ');
+    if (parts.size() != 5 || parts[0] + ' ' != kMagic || parts[1] != kVersion)
+        return std::nullopt;
+    JournalHeader h{QDateTime::fromString(QString::fromLatin1(parts[2]), Qt::ISODate),
+                    QString::fromLatin1(parts[3]), QString::fromLatin1(parts[4])};
+    if (!h.started.isValid())
+        return std::nullopt;
+    return h;
+}
+
+QString shortHash(QCryptographicHash& hash)
+{
+    return QString::fromLatin1(hash.result().left(8).toHex());
 }
 
 // Room made beforehand for the entries of a run, so that they are written
@@ -48,9 +98,9 @@ constexpr qint64 kMostRoom = 4 * 1024 * 1024;
 
 // Writes the journal's start (and its room of zero bytes) atomically;
 // returns the size of its text.
-qint64 startJournal(const QString& path, const QList<JournalEntry>& carried, int rows)
+qint64 startJournal(const QString& path, const JournalHeader& header, const QList<JournalEntry>& carried, int rows)
 {
-    QByteArray text = kHeader + QDateTime::currentDateTime().toString(Qt::ISODate).toLatin1() + '\n';
+    QByteArray text = headerLine(header);
     for (const JournalEntry& e : carried)
         text += entryLine(e);
     const qint64 end = text.size();
@@ -71,10 +121,53 @@ QString RowFingerprint(const RecipientRow& row)
     QCryptographicHash hash(QCryptographicHash::Sha1);
     for (const QString* column : {&row.name, &row.firstName, &row.email, &row.subject, &row.textFile,
                                   &row.attachment}) {
-        hash.addData(column->toUtf8());
+        hash.addData(common::Trimmed(*column).toUtf8());
         hash.addData(QByteArrayView("\0", 1));
     }
-    return QString::fromLatin1(hash.result().left(8).toHex());
+    return shortHash(hash);
+}
+
+QString ListFingerprint(const QStringList& lines)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QString& line : lines) {
+        if (common::IsBlank(line))
+            continue;
+        hash.addData(RowFingerprint(ParseRecipientRow(line)).toLatin1());
+        hash.addData(QByteArrayView("\n", 1));
+    }
+    return shortHash(hash);
+}
+
+QString FilesFingerprint(const QStringList& lines, const QString& defaultMessageFile)
+{
+    // Each file once, however many rows name it.
+    QSet<QString> files;
+    QHash<QString, QString> chosen;
+    for (const QString& line : lines) {
+        if (common::IsBlank(line))
+            continue;
+        const RecipientRow row = ParseRecipientRow(line);
+        auto it = chosen.find(row.textFile);
+        if (it == chosen.end())
+            it = chosen.insert(row.textFile, ChooseMessageFile(row.textFile, defaultMessageFile));
+        files.insert(*it);
+        if (const QString attachment = common::Trimmed(row.attachment); !attachment.isEmpty())
+            files.insert(attachment);
+    }
+    QStringList sorted(files.begin(), files.end());
+    std::sort(sorted.begin(), sorted.end());
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QString& path : sorted) {
+        struct stat st {};
+        const bool there = ::stat(QFile::encodeName(path).constData(), &st) == 0;
+        hash.addData(path.toUtf8());
+        hash.addData(there ? QByteArray::number(qint64(st.st_size)) + ' ' + QByteArray::number(qint64(st.st_mtim.tv_sec))
+                               + '.' + QByteArray::number(qint64(st.st_mtim.tv_nsec))
+                           : QByteArray("-"));
+        hash.addData(QByteArrayView("\n", 1));
+    }
+    return shortHash(hash);
 }
 
 JournalContent ReadJournal(const QString& path)
@@ -88,7 +181,14 @@ JournalContent ReadJournal(const QString& path)
     if (const qsizetype room = bytes.indexOf('\0'); room >= 0)
         bytes.truncate(room);
     // Only lines with their line end are complete.
-    const QList<QByteArray> lines = bytes.left(bytes.lastIndexOf('\n') + 1).split('\n');
+    QList<QByteArray> lines = bytes.left(bytes.lastIndexOf('\n') + 1).split('\n');
+    if (lines.isEmpty())
+        return content;
+    const std::optional<JournalHeader> header = parseHeader(lines.takeFirst());
+    if (!header)
+        return content;
+    content.readable = true;
+    content.header = *header;
     for (const QByteArray& line : lines) {
         if (line == kEnd)
             content.finished = true;
@@ -98,19 +198,48 @@ JournalContent ReadJournal(const QString& path)
     return content;
 }
 
-int MergeJournal(const QList<JournalEntry>& entries, QStringList& lines)
+QList<int> MatchJournal(const QList<JournalEntry>& entries, const QStringList& lines)
+{
+    // The row print of each line, made when first needed.
+    QList<QString> prints(lines.size());
+    auto printAt = [&](int i) -> const QString& {
+        if (prints[i].isNull())
+            prints[i] = common::IsBlank(lines[i]) ? QString(QLatin1String("")) : RowFingerprint(ParseRecipientRow(lines[i]));
+        return prints[i];
+    };
+    std::map<QString, QList<int>> linesOfPrint; // filled when an entry's row moved
+    bool indexed = false;
+    QList<int> at;
+    at.reserve(entries.size());
+    for (const JournalEntry& e : entries) {
+        if (e.line < lines.size() && printAt(e.line) == e.fingerprint) {
+            at.append(e.line);
+            continue;
+        }
+        if (!indexed) {
+            for (int i = 0; i < lines.size(); ++i)
+                if (!printAt(i).isEmpty())
+                    linesOfPrint[printAt(i)].append(i);
+            indexed = true;
+        }
+        const auto found = linesOfPrint.find(e.fingerprint);
+        at.append(found != linesOfPrint.end() && found->second.size() == 1 ? found->second.first() : -1);
+    }
+    return at;
+}
+
+int MergeJournal(const QList<JournalEntry>& entries, const QList<int>& at, QStringList& lines)
 {
     int changed = 0;
-    for (const JournalEntry& e : entries) {
-        if (e.line >= lines.size())
+    for (qsizetype k = 0; k < entries.size(); ++k) {
+        if (at[k] < 0)
             continue;
-        RecipientRow row = ParseRecipientRow(lines[e.line]);
-        if (RowFingerprint(row) != e.fingerprint)
-            continue;
-        row.sent = e.marker;
+        QString& line = lines[at[k]];
+        RecipientRow row = ParseRecipientRow(line);
+        row.sent = entries[k].marker;
         const QString merged = DispatchedRowLine(row);
-        if (merged != lines[e.line]) {
-            lines[e.line] = merged;
+        if (merged != line) {
+            line = merged;
             ++changed;
         }
     }
@@ -125,27 +254,59 @@ QSet<int> InterruptedRun::sentLines() const
     return lines;
 }
 
-InterruptedRun RecoverJournal(const QString& listPath, RecipientList& list)
+QSet<int> InterruptedRun::uncertainLines() const
+{
+    QSet<int> lines;
+    for (const JournalEntry& e : uncertain)
+        lines.insert(e.line);
+    return lines;
+}
+
+InterruptedRun RecoverJournal(const QString& listPath, RecipientList& list, const QString& filesPrint)
 {
     InterruptedRun run;
     const QString path = JournalPath(listPath);
     const JournalContent journal = ReadJournal(path);
     if (!journal.exists)
         return run;
-    if (MergeJournal(journal.entries, list.lines) > 0)
+    if (!journal.readable) {
+        // Not ours to merge or delete: the operator decides.
+        run.found = run.unreadable = true;
+        return run;
+    }
+    run.header = journal.header;
+    run.listChanged = journal.header.listPrint != ListFingerprint(list.lines);
+    run.filesChanged = !filesPrint.isEmpty() && journal.header.filesPrint != filesPrint;
+    const QList<int> at = MatchJournal(journal.entries, list.lines);
+    if (MergeJournal(journal.entries, at, list.lines) > 0)
         WriteRecipientList(listPath, list);
     if (!journal.finished) {
-        for (const JournalEntry& e : journal.entries) {
-            // After the merge a matching row carries the entry's marker.
-            const bool matches = e.line < list.lines.size()
-                && RowFingerprint(ParseRecipientRow(list.lines[e.line])) == e.fingerprint;
-            if (e.sent && matches)
+        // The last entry for a row tells how it ended.
+        QHash<int, qsizetype> lastFor;
+        for (qsizetype k = 0; k < journal.entries.size(); ++k) {
+            if (at[k] >= 0)
+                lastFor[at[k]] = k;
+        }
+        for (qsizetype k = 0; k < journal.entries.size(); ++k) {
+            JournalEntry e = journal.entries[k];
+            const bool matched = at[k] >= 0;
+            if (matched && lastFor.value(at[k]) != k)
+                continue;
+            if (e.result == RowResult::Sent && !matched)
+                ++run.sentUnmatched;
+            else if (e.result == RowResult::Uncertain && !matched)
+                ++run.uncertainUnmatched;
+            e.line = at[k];
+            if (matched && e.result == RowResult::Sent)
                 run.sent.append(e);
+            else if (matched && e.result == RowResult::Uncertain)
+                run.uncertain.append(e);
         }
     }
-    // A run that sent nothing leaves nothing to resume: sending the rest
-    // would send the whole list.
-    run.found = !run.sent.isEmpty();
+    // A run that sent nothing and left nothing uncertain leaves nothing to
+    // resume: sending the rest would send the whole list.
+    run.found = !run.sent.isEmpty() || !run.uncertain.isEmpty() || run.sentUnmatched > 0
+        || run.uncertainUnmatched > 0;
     if (!run.found)
         platform::deleteFile(path);
     return run;
@@ -154,19 +315,34 @@ InterruptedRun RecoverJournal(const QString& listPath, RecipientList& list)
 bool HasInterruptedRun(const QString& listPath)
 {
     const JournalContent journal = ReadJournal(JournalPath(listPath));
-    return !journal.finished
-        && std::any_of(journal.entries.cbegin(), journal.entries.cend(), [](const JournalEntry& e) { return e.sent; });
+    if (!journal.exists)
+        return false;
+    if (!journal.readable)
+        return true;
+    return !journal.finished && std::any_of(journal.entries.cbegin(), journal.entries.cend(), [](const JournalEntry& e) {
+        return e.result != RowResult::Failed;
+    });
 }
 
-MailJournal::MailJournal(const QString& listPath, const QList<JournalEntry>& carried, int rows)
+void EndJournal(const QString& listPath)
+{
+    platform::deleteFile(JournalPath(listPath));
+}
+
+MailJournal::MailJournal(const QString& listPath, const JournalHeader& header, const QList<JournalEntry>& carried,
+                         int rows)
     : m_path(JournalPath(listPath))
-    , m_file(m_path, startJournal(m_path, carried, rows))
+    , m_file(m_path, startJournal(m_path, header, carried, rows))
 {
 }
 
-void MailJournal::record(int line, const RecipientRow& row, bool sent)
+void MailJournal::record(int line, const RecipientRow& row, RowResult result)
 {
-    m_file.append(entryLine({line, RowFingerprint(row), sent, row.sent}));
+    // A failed row is sent again by any later run anyway: its entry needs no
+    // flush of its own.
+    m_file.append(entryLine({line, RowFingerprint(row), result, row.sent}),
+                  result == RowResult::Failed ? platform::DurableAppendFile::Flush::WithNext
+                                              : platform::DurableAppendFile::Flush::Now);
 }
 
 void MailJournal::finish()

@@ -6,24 +6,36 @@
 // list and can send only the rows that had not gone out.
 //
 // Lines (UTF-8, LF):
-//   KTXJOURNAL 1 <start time, ISO>   first line: a run began
-//   S <line> <fingerprint> <marker>  the row on that line (from 0) was sent
-//   F <line> <fingerprint> <marker>  it failed; the marker is its error text
+//   KTXJOURNAL 2 <start> <list print> <files print>
+//                                    first line: the run, as it began
+//   S <line> <row print> <marker>    the row on that line (from 0) was sent
+//   F <line> <row print> <marker>    it failed; the marker is its own error
+//   U <line> <row print> <marker>    the whole mail went out but no reply
+//                                    came: the server may have taken it
 //   END                              the run walked the whole list
-// The fingerprint covers the columns a run never changes (1 to 5 and 7, as
-// read), so a journal is never merged into a row that was edited, moved or
-// replaced since. A torn last line (a kill during the write) is ignored.
-// The file is made with room for the entries (zero bytes after the text),
-// so that each entry is written in place; reading stops at the first zero.
+// A journal belongs to one run of one list: its header holds the run's start
+// time, the list's print (ListFingerprint) and the print of the message and
+// attachment files (FilesFingerprint) as the run began. A row print covers
+// the columns a run never changes (1 to 5 and 7), trimmed, so a row is found
+// again after the editor trimmed it, and after it moved as long as it is the
+// only such row. A torn last line (a kill during the write) is ignored. The
+// file is made with room for the entries (zero bytes after the text), so that
+// each entry is written in place; reading stops at the first zero.
 //
 // Life of a journal: a run creates it (replacing an old one atomically) once
 // the operator has agreed to send, appends a line per row, and at the end of
-// a run that walked the whole list appends END, writes the list and deletes
-// the journal. Any other end (stop, Cancel, refused login, an error, a kill)
-// leaves it, and the next run finds an interrupted run when it had sent mails.
+// a run that walked the whole list and left no row uncertain appends END,
+// writes the list and deletes the journal. Any other end (stop, Cancel,
+// refused login, an error, a kill, an uncertain row) leaves it, and the next
+// run finds an interrupted run when it had sent mails or left rows
+// uncertain. The list builder, which writes a new list, ends the journal of
+// the one it replaces. Everyone who does any of this holds the list's lock
+// (list_lock.h).
+#include "mailing/mail_window_fields.h"
 #include "mailing/recipient_list.h"
 #include "platform/atomic_file.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -33,54 +45,93 @@ namespace mailing {
 
 QString JournalPath(const QString& listPath);
 QString RowFingerprint(const RecipientRow& row);
+// The rows of a list (their row prints, blank lines left out), in order.
+QString ListFingerprint(const QStringList& lines);
+// The message and attachment files the rows of a list name, as they are now
+// (path, size and time of change), with the default message file for rows
+// that use it.
+QString FilesFingerprint(const QStringList& lines, const QString& defaultMessageFile);
+
+struct JournalHeader {
+    QDateTime started;
+    QString listPrint;
+    QString filesPrint;
+};
 
 struct JournalEntry {
     int line = 0; // from 0
     QString fingerprint;
-    bool sent = false;
+    RowResult result = RowResult::Sent; // Sent, Failed or Uncertain
     QString marker;
 };
 
 struct JournalContent {
     bool exists = false;
+    bool readable = false; // of this program's kind and version
     bool finished = false; // END was written
+    JournalHeader header;
     QList<JournalEntry> entries;
 };
 
 // An empty content when there is no journal. Throws FileError when it cannot be read.
 JournalContent ReadJournal(const QString& path);
 
-// Puts each entry's marker into its line (shape 3) where the fingerprint
-// matches; later entries for a line win. Returns how many lines changed.
-int MergeJournal(const QList<JournalEntry>& entries, QStringList& lines);
+// Where each entry's row is now: its own line when that still holds the
+// row, otherwise the one line that does when there is exactly one; -1.
+QList<int> MatchJournal(const QList<JournalEntry>& entries, const QStringList& lines);
+
+// Puts each matched entry's marker into its line (shape 3); later entries for
+// a line win. Returns how many lines changed.
+int MergeJournal(const QList<JournalEntry>& entries, const QList<int>& at, QStringList& lines);
 
 // What a run finds at its start.
 struct InterruptedRun {
-    bool found = false;           // a run over this list did not finish, and had sent mails
-    QList<JournalEntry> sent;     // its sent rows that still match the list
+    // A run over this list did not finish and had sent mails or left rows
+    // uncertain; or a journal is there that this program cannot read.
+    bool found = false;
+    bool unreadable = false;
+    JournalHeader header;
+    QList<JournalEntry> sent;      // sent rows that still match the list, at their lines now
+    QList<JournalEntry> uncertain; // uncertain ones, likewise
+    int sentUnmatched = 0;         // sent rows the list no longer holds (or not once)
+    int uncertainUnmatched = 0;
+    bool listChanged = false;  // the list's rows are not those the run began with
+    bool filesChanged = false; // nor its message and attachment files
+
     QSet<int> sentLines() const;
+    QSet<int> uncertainLines() const;
 };
 
 // Merges a journal left by an earlier run into `list` and writes the list
 // when that changed it (atomically, in its own format). The journal of a
-// finished run, or of one that sent nothing, is deleted; an interrupted
-// run's stays until the next run starts its own. Throws FileError.
-InterruptedRun RecoverJournal(const QString& listPath, RecipientList& list);
+// finished run, or of one that sent nothing and left nothing uncertain, is
+// deleted; an interrupted run's stays until the next run starts its own, and
+// one that cannot be read is left as it is (and reported). `filesPrint`: the
+// files as they are now (FilesFingerprint). Throws FileError.
+InterruptedRun RecoverJournal(const QString& listPath, RecipientList& list, const QString& filesPrint = {});
 
 // Whether the list has the journal of a run that did not finish and had sent
-// mails (for a notice before a run; reads nothing else).
+// mails or left rows uncertain, or one that cannot be read (for a notice
+// before a run; reads nothing else).
 bool HasInterruptedRun(const QString& listPath);
+
+// Deletes the journal of a list that is replaced by a new one (the builder).
+// Throws FileError.
+void EndJournal(const QString& listPath);
 
 class MailJournal {
 public:
     // Starts the journal of a new run over listPath, replacing an earlier one
-    // atomically. `carried`: the sent rows of the interrupted run this run
-    // resumes, so that they stay known if this run is interrupted too.
-    // `rows`: the list's length, for the room made for the entries.
-    MailJournal(const QString& listPath, const QList<JournalEntry>& carried, int rows);
+    // atomically. `carried`: the sent (and uncertain) rows of the
+    // interrupted run this run resumes, at their lines now, so that they stay
+    // known if this run is interrupted too. `rows`: the list's length, for
+    // the room made for the entries.
+    MailJournal(const QString& listPath, const JournalHeader& header, const QList<JournalEntry>& carried,
+                int rows);
 
-    // On disk when it returns. Throws FileError.
-    void record(int line, const RecipientRow& row, bool sent);
+    // Throws FileError. A sent or uncertain row is on disk when it returns; a
+    // failed one goes with the next that is.
+    void record(int line, const RecipientRow& row, RowResult result);
     // The run walked the whole list.
     void finish();
     // After the list holds every marker.

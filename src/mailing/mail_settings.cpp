@@ -87,18 +87,23 @@ void SaveMailSettings(const MailSettings& s, const QString& path)
     UpdateSettingsLines(owned, kMailWindowLines, kMailWindowLines, writer, path);
 }
 
-int CheckPortBeforeSend(QString& portField, int language, bool ask)
+bool IsUsualMailPort(int port)
+{
+    // SMTP, and submission with implicit TLS (RFC 8314) or STARTTLS (RFC 6409).
+    return port == 25 || port == 465 || port == 587;
+}
+
+std::optional<int> CheckPortBeforeSend(const QString& portField, int language, bool ask)
 {
     const int port = platform::toInt(portField);
-    if (port == 25 || !ask)
+    if (IsUsualMailPort(port) || !ask)
         return port;
     const MailTexts& t = mailTexts(language);
     const platform::MsgResult answer = platform::dialogs().message(
         platform::MsgKind::Confirmation, t.portCaption, t.portQuestion, platform::MsgButtons::YesNo);
     if (answer == platform::MsgResult::Yes)
         return port;
-    portField = kStandardPort;
-    return 25;
+    return std::nullopt;
 }
 
 } // namespace mailing

@@ -11,6 +11,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 namespace mailing {
 
 // Host, user, password and port as stored; a blank line reads as empty.
@@ -45,9 +47,12 @@ void SaveMailSettings(const MailSettings& settings, const QString& path = Settin
 QString ScheduleText(double dayCount);
 double ScheduleValue(const QString& text);
 
-// Before each send: the port field as a number (ConvertError when it is not
-// one). A port other than 25 is confirmed with the operator when `ask` is set;
-// No puts "25" into the field. Returns the port to use.
-int CheckPortBeforeSend(QString& portField, int language, bool ask = true);
+// Ports of mail submission that draw no question: 25, 465 and 587.
+bool IsUsualMailPort(int port);
+
+// Before a run or a test mail: the port field as a number (ConvertError when
+// it is not one). An unusual port is confirmed with the operator when `ask`
+// is set; No gives nullopt (nothing is sent, the field stays as it is).
+std::optional<int> CheckPortBeforeSend(const QString& portField, int language, bool ask = true);
 
 } // namespace mailing

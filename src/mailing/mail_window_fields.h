@@ -46,7 +46,16 @@ enum class MailField {
     ProgressBar1, PanelMessage, ImageConnect,
 };
 
-enum class RowResult { Sent, Failed, EmptyMessage };
+// How a row ended, the one list of outcomes the run, its journal and its
+// hosts share.
+enum class RowResult {
+    Sent,
+    Failed,
+    // The whole mail went out but no reply came: the server may have taken
+    // it. Never sent again without the operator's word.
+    Uncertain,
+    EmptyMessage, // not sent: its message text is empty (not journaled)
+};
 
 struct RowOutcome {
     int row = 0;        // 1-based line number in the list

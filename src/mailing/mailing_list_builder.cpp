@@ -4,6 +4,7 @@
 #include "common/trimmed.h"
 #include "customers/product_files.h"
 #include "listing/customer_rows.h"
+#include "mailing/mail_journal.h"
 #include "mailing/recipient_list.h"
 #include "platform/atomic_file.h"
 #include "platform/date_format.h"
@@ -15,6 +16,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -153,6 +155,18 @@ void ensureListFolder(const QString& listFile)
         throw platform::FileError::createFolderFailed(folder, errno);
 }
 
+// Replaces the list by `write` while holding its lock, ending the journal
+// of the list's last run first; who holds the list when another does.
+std::optional<ListHolder> replaceList(const QString& listFile, const std::function<void()>& write)
+{
+    const ListLock lock(listFile);
+    if (!lock.held())
+        return lock.holder();
+    EndJournal(listFile);
+    write();
+    return std::nullopt;
+}
+
 } // namespace
 
 int effectiveCriterion(const MailingListRequest& request)
@@ -175,7 +189,7 @@ BuildResult BuildMailingList(const MailingListRequest& request)
     const int criterion = effectiveCriterion(request);
 
     if (!platform::fileExists(request.customerFile))
-        return {BuildOutcome::NoCustomerFile, 0};
+        return {BuildOutcome::NoCustomerFile, 0, {}};
     ensureListFolder(request.listFile);
     listing::CustomerRows rows; // the customer file as the customer list shows it
     rows.fill(request.customerFile);
@@ -189,7 +203,7 @@ BuildResult BuildMailingList(const MailingListRequest& request)
         BuildOutcome failure = BuildOutcome::NoDataFound;
         std::optional<Selection> range = selectNumberRange(rows, from, to, failure);
         if (!range)
-            return {failure, 0};
+            return {failure, 0, {}};
         selected = std::move(*range);
         break;
     }
@@ -205,9 +219,12 @@ BuildResult BuildMailingList(const MailingListRequest& request)
     // Every row carries the subject, which is never blank: any selected
     // customer makes a list worth writing.
     if (selected.empty())
-        return {BuildOutcome::NoDataFound, 0};
-    writeRows(rows, selected, subject, request.listFile);
-    return {BuildOutcome::ListCreated, qsizetype(selected.size())};
+        return {BuildOutcome::NoDataFound, 0, {}};
+    if (const std::optional<ListHolder> holder = replaceList(request.listFile, [&] {
+            writeRows(rows, selected, subject, request.listFile);
+        }))
+        return {BuildOutcome::ListInUse, 0, *holder};
+    return {BuildOutcome::ListCreated, qsizetype(selected.size()), {}};
 }
 
 } // namespace mailing

@@ -9,6 +9,8 @@
 //     ("MaxNum" or nothing: to the last), in file order
 //   3 the customers whose product list contains the product text
 //   4 the customers whose product list does not contain it
+#include "mailing/list_lock.h"
+
 #include <QDate>
 #include <QString>
 
@@ -39,12 +41,14 @@ enum class BuildOutcome {
     NoCustomerFile,   // nothing to read: nothing said, nothing written
     InvalidSelection, // criterion 2: `from` found, `to` not after it
     NoDataFound,      // no customer selected (or criterion 2 found no range)
+    ListInUse,        // a mailing run (or the editor) holds the list: nothing written
     ListCreated,
 };
 
 struct BuildResult {
     BuildOutcome outcome = BuildOutcome::NoCustomerFile;
     qsizetype rows = 0;
+    ListHolder holder; // ListInUse: who holds the list
 };
 
 // Criterion 2 without `from` and `to`, and 3 or 4 without a product text
@@ -52,7 +56,9 @@ struct BuildResult {
 int effectiveCriterion(const MailingListRequest& request);
 
 // Reads the customer file, selects and writes the list (atomically, as a
-// new recipient list), creating the list's folder when it is missing.
+// new recipient list), creating the list's folder when it is missing. The
+// list is replaced under its lock, and the journal of its last run goes
+// first: nothing of the old list's run is merged into the new one.
 // Throws FileError, and ConvertError for a date that is none under
 // criterion 1; nothing is written then.
 BuildResult BuildMailingList(const MailingListRequest& request);

@@ -51,6 +51,14 @@ NewMailTexts newMailTexts(int language)
     x.scheduleNotStarted = t(u"Das geplante Mailing wurde nicht gestartet: Die Einstellungen konnten "
                              u"nicht gespeichert werden.",
                              u"The scheduled mailing was not started: the settings could not be saved.");
+    x.scheduleWaitingOffline = t(u"Geplantes Mailing wartet: Der Mailserver %1 ist nicht erreichbar (%2). "
+                                 u"Nächster Versuch in 20 Sekunden.",
+                                 u"Scheduled mailing waiting: the mail server %1 cannot be reached (%2). "
+                                 u"Next try in 20 seconds.");
+    x.scheduleWaitingBusy = t(u"Geplantes Mailing wartet, bis die Testmail versendet ist.",
+                              u"Scheduled mailing waiting until the test mail has been sent.");
+    x.noMailServer = t(u"kein Mailserver mit gültiger Portnummer eingetragen",
+                       u"no mail server with a valid port number entered");
     return x;
 }
 

@@ -26,6 +26,9 @@ struct NewMailTexts {
     QString runActiveNote;     // while a run is active: what is locked
     QString folderDropped;     // a folder dropped instead of a file
     QString scheduleNotStarted; // the cleared schedule could not be stored
+    QString scheduleWaitingOffline; // due, but %1 (the mail server) answers not: %2 why
+    QString scheduleWaitingBusy;    // due, but a test mail is under way
+    QString noMailServer;           // why: no host or no port number in the account
 };
 
 // 0 German; any other value English.

@@ -2,6 +2,12 @@
 
 #include "common/record_fields.h"
 #include "platform/app_folders.h"
+#include "platform/atomic_file.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+#include <sys/stat.h>
 
 namespace mailing {
 
@@ -52,15 +58,41 @@ QString DispatchedRowLine(const RecipientRow& row)
     return line;
 }
 
+namespace {
+
+FileStamp stampOf(const QString& path, const QByteArray& bytes)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {quint64(st.st_dev), quint64(st.st_ino), QCryptographicHash::hash(bytes, QCryptographicHash::Sha1)};
+}
+
+} // namespace
+
+FileStamp StampOf(const QString& path)
+{
+    if (!platform::fileExists(path))
+        return {};
+    return stampOf(path, platform::readWholeFile(path));
+}
+
 RecipientList ReadRecipientList(const QString& path)
 {
-    platform::TextFileData data = platform::readTextFile(path);
-    return {std::move(data.lines), data.format};
+    const QByteArray bytes = platform::readWholeFile(path);
+    platform::TextFileData data = platform::parseText(bytes);
+    return {std::move(data.lines), data.format, stampOf(path, bytes)};
 }
 
 void WriteRecipientList(const QString& path, RecipientList& list)
 {
     platform::writeTextFile(path, list.lines, list.format);
+    list.stamp = StampOf(path);
+}
+
+bool ListStillAsRead(const QString& path, const RecipientList& list)
+{
+    return StampOf(path) == list.stamp;
 }
 
 } // namespace mailing

@@ -45,14 +45,32 @@ inline constexpr char kBuilderRowTail[] = "; ; ; ";
 QString EditorRowLine(const RecipientRow& row);                  // shape 2, "" for a blank address
 QString DispatchedRowLine(const RecipientRow& row);              // shape 3
 
+// Which file a list was read from: the file itself (device and inode) and
+// its bytes (a hash), so that a writer can tell whether the file is still
+// the one it read before it replaces it.
+struct FileStamp {
+    quint64 device = 0;
+    quint64 inode = 0;
+    QByteArray hash; // empty: no file
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the file as it is now; an empty one when there is none.
+// Throws FileError when it is there but cannot be read.
+FileStamp StampOf(const QString& path);
+
 struct RecipientList {
     QStringList lines;
     platform::TextFormat format; // how the file was stored, for writing it back
+    FileStamp stamp;             // of the file as last read or written
 };
 
 // Throws FileError when the file cannot be read.
 RecipientList ReadRecipientList(const QString& path);
-// Atomic; in the list's own format. Throws FileError.
+// Atomic; in the list's own format; the stamp becomes the new file's.
+// Throws FileError.
 void WriteRecipientList(const QString& path, RecipientList& list);
+// Whether the file at `path` is still the one the list was read from (or
+// last written to): the same file with the same bytes.
+bool ListStillAsRead(const QString& path, const RecipientList& list);
 
 } // namespace mailing

@@ -72,13 +72,25 @@ QByteArray folderOf(const QByteArray& file)
     return slash > 0 ? file.left(slash) : QByteArray(slash == 0 ? "/" : ".");
 }
 
-void syncFolderOf(const QByteArray& file)
+std::atomic<int> g_folderSyncFailure{0};
+std::atomic<int> g_appendsBeforeFailure{-1};
+std::atomic<int> g_appendFailure{0};
+
+// Flushes the folder of `file`, so that a rename in it is on disk; the errno
+// of a failure, 0 when done. A file system that cannot flush folders
+// (EINVAL) has nothing to flush.
+int syncFolderOf(const QByteArray& file)
 {
+    if (const int injected = g_folderSyncFailure.load())
+        return injected;
     const int fd = ::open(folderOf(file).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    if (fd < 0)
+        return errno;
+    int err = 0;
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        err = errno;
+    ::close(fd);
+    return err;
 }
 
 // An unnamed file in the folder of `file`, or -1 where the file system has
@@ -269,7 +281,11 @@ void AtomicFileWriter::commit()
     if (::rename(m_temp.constData(), m_target.constData()) != 0)
         fail(errno);
     m_committed = true;
-    syncFolderOf(m_target);
+    // The new file has its name, but a crash could still take the rename
+    // back: a folder that cannot be flushed is reported.
+    if (const int err = syncFolderOf(m_target))
+        throw FileError(QStringLiteral("File \"%1\" was written, but its folder could not be flushed to disk. %2")
+                            .arg(m_path, QString::fromLocal8Bit(std::strerror(err))));
 }
 
 int removeLeftoverTemporaries(const QString& folder)
@@ -323,8 +339,10 @@ DurableAppendFile::~DurableAppendFile()
         ::close(m_fd);
 }
 
-void DurableAppendFile::append(QByteArrayView data)
+void DurableAppendFile::append(QByteArrayView data, Flush flush)
 {
+    if (g_appendsBeforeFailure.load() >= 0 && g_appendsBeforeFailure.fetch_sub(1) == 0)
+        throw FileError::writeFailed(m_path, g_appendFailure.load());
     const char* bytes = data.data();
     qsizetype left = data.size();
     while (left > 0) {
@@ -337,8 +355,19 @@ void DurableAppendFile::append(QByteArrayView data)
         left -= n;
         m_end += n;
     }
-    if (::fdatasync(m_fd) != 0)
+    if (flush == Flush::Now && ::fdatasync(m_fd) != 0)
         throw FileError::writeFailed(m_path, errno);
+}
+
+void setAppendFailureForTests(int okBefore, int err)
+{
+    g_appendFailure = err;
+    g_appendsBeforeFailure = okBefore;
+}
+
+void setFolderFlushFailureForTests(int err)
+{
+    g_folderSyncFailure = err;
 }
 
 bool createFileExclusively(const QString& path, QByteArrayView data, Flush flush)
@@ -360,7 +389,7 @@ bool createFileExclusively(const QString& path, QByteArrayView data, Flush flush
         if (err)
             throw FileError::writeFailed(path, err);
         if (now)
-            syncFolderOf(name);
+            (void)syncFolderOf(name);
         return true;
     }
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -379,7 +408,7 @@ bool createFileExclusively(const QString& path, QByteArrayView data, Flush flush
         throw FileError::writeFailed(path, err);
     }
     if (now)
-        syncFolderOf(name);
+        (void)syncFolderOf(name);
     return true;
 }
 

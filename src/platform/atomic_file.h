@@ -31,7 +31,9 @@ public:
     bool shareWithGroup(unsigned groupId);
 
     // Both throw FileError; after one failure every later call throws it
-    // again, so a commit never follows a lost write quietly.
+    // again, so a commit never follows a lost write quietly. A commit whose
+    // rename took place but whose folder could not be flushed afterwards
+    // throws too (the file is in place, but a crash could undo that).
     void write(QByteArrayView data);
     void commit();
 
@@ -92,13 +94,22 @@ public:
     DurableAppendFile(const DurableAppendFile&) = delete;
     DurableAppendFile& operator=(const DurableAppendFile&) = delete;
 
-    void append(QByteArrayView data); // throws FileError
+    enum class Flush { Now, WithNext };
+    // Throws FileError. WithNext leaves the addition in the system's cache
+    // until the next addition that is flushed (which flushes it too).
+    void append(QByteArrayView data, Flush flush = Flush::Now);
 
 private:
     QString m_path;
     int m_fd = -1;
     qint64 m_end = 0;
 };
+
+// Tests only: after `okBefore` more additions to any DurableAppendFile the
+// next one fails with `err` (as a full or failing disk would); -1 turns it off.
+void setAppendFailureForTests(int okBefore, int err = 28 /* ENOSPC */);
+// Tests only: flushing a folder after a rename fails with `err`; 0 turns it off.
+void setFolderFlushFailureForTests(int err);
 
 // Throws FileError when the file cannot be opened or read.
 QByteArray readWholeFile(const QString& path);

@@ -4,15 +4,21 @@
 #include "platform/mail_message.h"
 #include "platform/smtp_client.h"
 
-#include <QFile>
 #include <QMimeDatabase>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+
+#include <cstring>
 
 namespace platform {
 
 namespace {
 
 using namespace mailheader;
+
+// Raw bytes per base64 line: 57 make 76 characters.
+constexpr qint64 kBase64LineBytes = 57;
+constexpr qint64 kBase64ReadBytes = kBase64LineBytes * 1024;
 
 void append(CurlSlist& list, const QByteArray& line)
 {
@@ -27,7 +33,8 @@ QByteArray usableAddress(const MailAddress& a)
 {
     const QByteArray address = checkedAddress(a.address);
     if (address.isEmpty())
-        throw SmtpError(QStringLiteral("Invalid mail address \"%1\".").arg(singleLine(a.address)));
+        throw SmtpError(QStringLiteral("Invalid mail address \"%1\".").arg(singleLine(a.address)),
+                        SmtpFailure::Permanent, SmtpStage::Recipient);
     return address;
 }
 
@@ -64,54 +71,196 @@ QByteArray crlfText(const QStringList& lines)
     return out;
 }
 
-void check(CURLcode code, const QString& what)
+QByteArray boundary()
 {
-    if (code != CURLE_OK)
-        throw SmtpError(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(curl_easy_strerror(code))));
+    static const char chars[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    QByteArray b(24, '-');
+    for (int i = 0; i < 24; ++i)
+        b += chars[QRandomGenerator::global()->bounded(int(sizeof chars - 1))];
+    return b;
 }
 
-void addTextPart(curl_mime* mime, const QStringList& lines, const QString& contentType)
+struct PartText {
+    QByteArray headers; // each line with its CRLF
+    QByteArray content; // empty for an attachment, whose content is its file
+    QString file;
+};
+
+PartText textPart(const QStringList& lines, const QString& contentType)
 {
-    curl_mimepart* part = curl_mime_addpart(mime);
-    const QByteArray data = crlfText(lines);
-    const QString what = QStringLiteral("Cannot compose the mail");
-    check(curl_mime_data(part, data.constData(), size_t(data.size())), what);
-    check(curl_mime_type(part, (mediaType(contentType) + "; charset=UTF-8").constData()), what);
-    check(curl_mime_encoder(part, "quoted-printable"), what);
+    return {"Content-Type: " + mediaType(contentType) + "; charset=UTF-8\r\n"
+                "Content-Transfer-Encoding: quoted-printable\r\n",
+            quotedPrintable(crlfText(lines)), QString()};
 }
 
-void addAttachment(curl_mime* mime, const MailAttachment& file)
+PartText attachmentPart(const MailAttachment& file)
 {
-    const QString what = QStringLiteral("Cannot attach \"%1\"").arg(singleLine(file.storedPathName));
     try {
-        file.checkReadable(); // curl would send a folder as an empty file
+        file.checkReadable(); // a folder would go out as an empty file
     } catch (const FileError& e) {
         throw SmtpError(e.message());
     }
-    curl_mimepart* part = curl_mime_addpart(mime);
-    check(curl_mime_filedata(part, QFile::encodeName(file.storedPathName).constData()), what);
-    // curl would write the name into the headers unencoded; we write them.
-    check(curl_mime_filename(part, nullptr), what);
     const QByteArray type = QMimeDatabase().mimeTypeForFile(file.storedPathName).name().toLatin1();
     // The name in both forms: RFC 2047 words for the mail programs that read
     // only the type's name, RFC 2231 in the disposition for the others.
-    check(curl_mime_type(part, (type + "; " + encodedWordParameter("name", file.fileName)).constData()), what);
-    check(curl_mime_encoder(part, "base64"), what);
-    CurlSlist headers;
-    append(headers, "Content-Disposition: attachment; " + parameter("filename", file.fileName));
-    check(curl_mime_headers(part, headers.get(), 1), what);
-    (void)headers.release();
+    return {"Content-Type: " + type + "; " + encodedWordParameter("name", file.fileName) + "\r\n"
+                "Content-Disposition: attachment; " + parameter("filename", file.fileName) + "\r\n"
+                "Content-Transfer-Encoding: base64\r\n",
+            QByteArray(), file.storedPathName};
+}
+
+// The message: top-level headers, then each part between boundary lines.
+MailBody assemble(const curl_slist* headers, const QList<PartText>& parts)
+{
+    const QByteArray b = boundary();
+    QByteArray text;
+    for (const curl_slist* h = headers; h; h = h->next)
+        text += QByteArray(h->data) + "\r\n";
+    text += "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"" + b + "\"\r\n\r\n";
+    MailBody body;
+    for (const PartText& part : parts) {
+        text += "--" + b + "\r\n" + part.headers + "\r\n" + part.content;
+        if (!part.file.isEmpty()) {
+            body.addText(text);
+            body.addFileAsBase64(part.file);
+            text.clear();
+        }
+        // The line break before a boundary belongs to the boundary.
+        text += "\r\n";
+    }
+    text += "--" + b + "--\r\n";
+    body.addText(text);
+    return body;
 }
 
 } // namespace
 
-ComposedMail composeMail(CURL* curl, const MailMessage& message)
+QByteArray quotedPrintable(const QByteArray& crlfText)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray out;
+    out.reserve(crlfText.size() + crlfText.size() / 8);
+    qsizetype start = 0;
+    while (start < crlfText.size()) {
+        qsizetype end = crlfText.indexOf("\r\n", start);
+        const bool hardBreak = end >= 0;
+        if (!hardBreak)
+            end = crlfText.size();
+        int column = 0;
+        for (qsizetype i = start; i < end; ++i) {
+            const auto c = static_cast<unsigned char>(crlfText[i]);
+            const bool blank = c == ' ' || c == '\t';
+            const bool encode = (c < 32 && c != '\t') || c > 126 || c == '=' || (blank && i == end - 1);
+            const int width = encode ? 3 : 1;
+            // 75 characters and the '=' of the soft break make 76.
+            if (column + width > 75) {
+                out += "=\r\n";
+                column = 0;
+            }
+            if (encode) {
+                out += '=';
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            } else {
+                out += char(c);
+            }
+            column += width;
+        }
+        if (hardBreak)
+            out += "\r\n";
+        start = end + 2;
+    }
+    return out;
+}
+
+void MailBody::addText(const QByteArray& bytes)
+{
+    if (!bytes.isEmpty())
+        m_pieces.append({bytes, QString()});
+}
+
+void MailBody::addFileAsBase64(const QString& path)
+{
+    m_pieces.append({QByteArray(), path});
+}
+
+bool MailBody::fillFromFile(const Piece& piece)
+{
+    if (!m_file) {
+        m_file = std::make_unique<QFile>(piece.file);
+        if (!m_file->open(QIODevice::ReadOnly))
+            throw SmtpError(QStringLiteral("Cannot read the attachment \"%1\": %2")
+                                .arg(singleLine(piece.file), m_file->errorString()));
+    }
+    // Whole lines only, so a short read must not end one early.
+    QByteArray raw(kBase64ReadBytes, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < kBase64ReadBytes) {
+        const qint64 n = m_file->read(raw.data() + got, kBase64ReadBytes - got);
+        if (n < 0)
+            throw SmtpError(QStringLiteral("Cannot read the attachment \"%1\": %2")
+                                .arg(singleLine(piece.file), m_file->errorString()));
+        if (n == 0)
+            break;
+        got += n;
+    }
+    raw.truncate(got);
+    if (raw.isEmpty()) {
+        m_file.reset();
+        return false;
+    }
+    // Lines of 76 characters; a line break before each but the file's first.
+    const QByteArray encoded = raw.toBase64();
+    const bool first = m_file->pos() == raw.size();
+    m_pending.clear();
+    for (qsizetype i = 0; i < encoded.size(); i += 76) {
+        if (i > 0 || !first)
+            m_pending += "\r\n";
+        m_pending += encoded.mid(i, 76);
+    }
+    m_offset = 0;
+    return true;
+}
+
+size_t MailBody::read(char* buffer, size_t size)
+{
+    while (m_index < m_pieces.size()) {
+        const Piece& piece = m_pieces[m_index];
+        if (!m_started) {
+            m_started = true;
+            m_pending = piece.text;
+            m_offset = 0;
+        }
+        if (m_offset == m_pending.size() && !(piece.file.isEmpty() ? false : fillFromFile(piece))) {
+            ++m_index;
+            m_started = false;
+            m_pending.clear();
+            continue;
+        }
+        const size_t n = std::min(size, size_t(m_pending.size() - m_offset));
+        std::memcpy(buffer, m_pending.constData() + m_offset, n);
+        m_offset += qsizetype(n);
+        return n;
+    }
+    return 0;
+}
+
+QByteArray MailBody::readAll()
+{
+    QByteArray all;
+    char chunk[65536];
+    while (const size_t n = read(chunk, sizeof chunk))
+        all.append(chunk, qsizetype(n));
+    return all;
+}
+
+ComposedMail composeMail(const MailMessage& message)
 {
     if (message.contentType.compare(QLatin1String("multipart/mixed"), Qt::CaseInsensitive) != 0)
         throw SmtpError(QStringLiteral("Unsupported message content type \"%1\".")
                             .arg(singleLine(message.contentType)));
     if (message.recipients.isEmpty())
-        throw SmtpError(QStringLiteral("The mail has no recipient."));
+        throw SmtpError(QStringLiteral("The mail has no recipient."), SmtpFailure::Permanent, SmtpStage::Recipient);
 
     ComposedMail mail;
     const QByteArray from = usableAddress(message.from);
@@ -134,15 +283,16 @@ ComposedMail composeMail(CURL* curl, const MailMessage& message)
         for (const MailAddress& a : list->items())
             append(mail.recipients, usableAddress(a));
 
-    mail.mime.reset(curl_mime_init(curl));
+    QList<PartText> parts;
     if (!message.hasTextParts())
-        addTextPart(mail.mime.get(), message.body, QStringLiteral("text/plain"));
+        parts.append(textPart(message.body, QStringLiteral("text/plain")));
     for (const MailPart& part : message.messageParts) {
         if (const auto* text = std::get_if<MailTextPart>(&part))
-            addTextPart(mail.mime.get(), text->body, text->contentType);
+            parts.append(textPart(text->body, text->contentType));
         else
-            addAttachment(mail.mime.get(), std::get<MailAttachment>(part));
+            parts.append(attachmentPart(std::get<MailAttachment>(part)));
     }
+    mail.body = assemble(mail.headers.get(), parts);
     return mail;
 }
 

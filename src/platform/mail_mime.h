@@ -1,8 +1,16 @@
 #pragma once
-// Turns a MailMessage into what libcurl sends: the MIME tree (multipart/mixed
-// with UTF-8 quoted-printable text parts and base64 attachments), the top-level
-// headers and the envelope.
+// Turns a MailMessage into what goes out after DATA: the top-level headers
+// and a multipart/mixed body with UTF-8 quoted-printable text parts and
+// base64 attachments, plus the envelope.
+//
+// The message is handed to the transfer piece by piece (MailBody::read), the
+// attachments read from their files as they go out, so that the sender knows
+// the moment the whole message has been handed over: after it, the mail may
+// have been accepted whatever happens to the connection.
 #include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QString>
 
 #include <curl/curl.h>
 
@@ -12,24 +20,56 @@ namespace platform {
 
 class MailMessage;
 
-struct CurlMimeFree {
-    void operator()(curl_mime* mime) const { curl_mime_free(mime); }
-};
 struct CurlSlistFree {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
-using CurlMime = std::unique_ptr<curl_mime, CurlMimeFree>;
 using CurlSlist = std::unique_ptr<curl_slist, CurlSlistFree>;
 
+// The bytes of one composed message: pieces of text, and attachments whose
+// base64 lines are made from the file while they are read.
+class MailBody {
+public:
+    MailBody() = default;
+    MailBody(MailBody&&) noexcept = default;
+    MailBody& operator=(MailBody&&) noexcept = default;
+
+    void addText(const QByteArray& bytes);
+    void addFileAsBase64(const QString& path);
+
+    // Copies up to `size` bytes; 0 once the whole message has been read.
+    // Throws SmtpError when an attachment cannot be read any more.
+    size_t read(char* buffer, size_t size);
+    // The whole message at once (for tests and small tools).
+    QByteArray readAll();
+
+private:
+    struct Piece {
+        QByteArray text;
+        QString file; // base64 of this file instead of text
+    };
+    bool fillFromFile(const Piece& piece);
+
+    QList<Piece> m_pieces;
+    qsizetype m_index = 0;  // the piece being read
+    QByteArray m_pending;   // bytes of that piece not handed out yet
+    qsizetype m_offset = 0; // into m_pending
+    std::unique_ptr<QFile> m_file; // the attachment being read
+    bool m_started = false; // m_pending holds the current piece (or part of it)
+};
+
 struct ComposedMail {
-    CurlMime mime;
     CurlSlist headers;    // Date, From, Sender, To, Cc, Subject, Message-ID
     CurlSlist recipients; // envelope: To and Cc addresses
     QByteArray envelopeFrom;
+    MailBody body;        // the headers above, the MIME headers and the parts
 };
 
 // Throws SmtpError when an address, a content type or an attachment cannot be
 // used; nothing has been sent then.
-ComposedMail composeMail(CURL* curl, const MailMessage& message);
+ComposedMail composeMail(const MailMessage& message);
+
+// RFC 2045 quoted-printable of text whose lines end with CRLF: lines of at
+// most 76 characters, soft breaks where longer, blanks at a line's end encoded.
+QByteArray quotedPrintable(const QByteArray& crlfText);
 
 } // namespace platform

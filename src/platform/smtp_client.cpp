@@ -4,6 +4,7 @@
 #include "platform/mail_message.h"
 #include "platform/mail_mime.h"
 #include "platform/shutdown.h"
+#include "platform/smtp_conversation.h"
 #include "platform/smtp_security.h"
 
 #include <QFile>
@@ -31,62 +32,20 @@ QByteArray greetingName()
     return name.isEmpty() || name.startsWith('[') ? QByteArray("localhost") : name;
 }
 
-// The server's last refusal, a complete reply with a 4xx or 5xx code ("550
-// 5.1.1 Mailbox unavailable"; the lines of a multi-line reply joined by
-// blanks), from the lines curl reads. Not simply the last reply: after a
-// refusal curl says QUIT, and "221 Bye" explains nothing.
-class ServerReply {
-public:
-    void clear()
-    {
-        m_pending.clear();
-        m_text.clear();
-        m_refusal.clear();
-    }
-
-    void read(QByteArrayView bytes)
-    {
-        m_pending += bytes;
-        qsizetype end;
-        while ((end = m_pending.indexOf('\n')) >= 0) {
-            const QByteArray line = m_pending.left(end).trimmed();
-            m_pending.remove(0, end + 1);
-            take(line);
-        }
-        if (m_pending.size() > kMaxBytes) // no line end from this server
-            m_pending.clear();
-    }
-
-    QByteArray refusal() const { return m_refusal; }
-
-private:
-    static constexpr qsizetype kMaxBytes = 4096;
-
-    void take(const QByteArray& line)
-    {
-        if (line.size() < 3)
-            return;
-        // "250-..." continues the reply, "250 ..." or "250" ends it.
-        const QByteArray text = line.mid(4).trimmed();
-        if (m_text.size() < kMaxBytes && !text.isEmpty())
-            m_text += (m_text.isEmpty() ? QByteArray() : QByteArray(" ")) + text;
-        if (line.size() > 3 && line[3] == '-')
-            return;
-        if (line[0] == '4' || line[0] == '5')
-            m_refusal = line.left(3) + (m_text.isEmpty() ? QByteArray() : ' ' + m_text);
-        m_text.clear();
-    }
-
-    QByteArray m_pending;
-    QByteArray m_text;
-    QByteArray m_refusal;
-};
-
-int readServerReply(CURL*, curl_infotype type, char* data, size_t size, void* reply)
+// What curl tells of the conversation: the commands we send (the login's
+// lines among them, so only their verb is looked at), the server's replies
+// and the message's bytes going out.
+int followConversation(CURL*, curl_infotype type, char* data, size_t size, void* conversation)
 {
-    // Only what the server says: what we send holds the login.
-    if (type == CURLINFO_HEADER_IN)
-        static_cast<ServerReply*>(reply)->read(QByteArrayView(data, qsizetype(size)));
+    auto* c = static_cast<SmtpConversation*>(conversation);
+    const auto now = SmtpConversation::Clock::now();
+    const QByteArrayView bytes(data, qsizetype(size));
+    switch (type) {
+    case CURLINFO_HEADER_IN: c->replyRead(bytes, now); break;
+    case CURLINFO_HEADER_OUT: c->commandSent(bytes, now); break;
+    case CURLINFO_DATA_OUT: c->messageBytesSent(now); break;
+    default: break;
+    }
     return 0;
 }
 
@@ -126,10 +85,15 @@ SmtpFailure failureKind(CURLcode code, const QByteArray& refusal)
     }
 }
 
-// How long a transfer under way may still take once the program is told to
-// end: a server that answers finishes the mail in hand, one that hangs does
-// not keep the program alive for the whole reply time-out.
+// How long a transfer may still take once the program is told to end, as
+// long as the message has not been handed over whole: a server that answers
+// finishes the mail in hand, one that hangs does not keep the program alive
+// for the whole reply time-out. After the message's final dot the reply is
+// waited for: giving up then would leave it unknown whether the mail went.
 constexpr std::chrono::seconds kEndingGrace{3};
+
+// Backstops for curl's own clocks; the conversation keeps the real ones.
+constexpr std::chrono::seconds kBackstop{30};
 
 } // namespace
 
@@ -146,24 +110,68 @@ struct SmtpClient::Session {
     }
     ~Session() { curl_easy_cleanup(curl); } // QUIT, then close
 
+    // A new transfer.
+    void begin(const SmtpTimeouts& timeouts)
+    {
+        error[0] = '\0';
+        conversation.start(timeouts, SmtpConversation::Clock::now());
+        endingSeen = {};
+        cancelled = false;
+        timedOut = false;
+        bodyError.clear();
+    }
+
     CURL* curl = nullptr;
     char error[CURL_ERROR_SIZE] = {};
     const char* defaultCaFile = nullptr; // the system store curl was built with
     const char* defaultCaPath = nullptr;
     bool used = false; // a transfer ran, so a connection may be cached
-    ServerReply reply; // of the transfer under way
+    SmtpConversation conversation; // of the transfer under way
+    MailBody* body = nullptr;      // the message of the transfer under way
+    QString bodyError;             // why reading it failed
     std::chrono::steady_clock::time_point endingSeen{}; // when a transfer first saw the end coming
+    bool cancelled = false; // given up because the program is being ended
+    bool timedOut = false;  // the server did not answer in time
 
     // curl's progress callback, called at least once a second during a transfer.
-    static int giveUpWhenEnding(void* session, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    static int watch(void* session, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     {
-        if (!shutdownRequested())
-            return 0;
-        auto& seen = static_cast<Session*>(session)->endingSeen;
+        auto* s = static_cast<Session*>(session);
         const auto now = std::chrono::steady_clock::now();
-        if (seen == std::chrono::steady_clock::time_point{})
-            seen = now;
-        return now - seen > kEndingGrace ? 1 : 0;
+        if (s->conversation.isConnecting()) {
+            curl_off_t connectedAfter = 0;
+            if (curl_easy_getinfo(s->curl, CURLINFO_CONNECT_TIME_T, &connectedAfter) == CURLE_OK
+                && connectedAfter > 0)
+                s->conversation.connected(now);
+        }
+        if (shutdownRequested() && !s->conversation.handedOver()) {
+            if (s->endingSeen == std::chrono::steady_clock::time_point{})
+                s->endingSeen = now;
+            if (now - s->endingSeen > kEndingGrace) {
+                s->cancelled = true;
+                return 1;
+            }
+        }
+        if (s->conversation.overdue(now)) {
+            s->timedOut = true;
+            return 1;
+        }
+        return 0;
+    }
+
+    // curl's read callback: the message, piece by piece; 0 once it is all out.
+    static size_t readBody(char* buffer, size_t size, size_t count, void* session)
+    {
+        auto* s = static_cast<Session*>(session);
+        try {
+            const size_t n = s->body ? s->body->read(buffer, size * count) : 0;
+            if (n == 0)
+                s->conversation.messageHandedOver(SmtpConversation::Clock::now());
+            return n;
+        } catch (const AppError& e) {
+            s->bodyError = e.message();
+            return CURL_READFUNC_ABORT;
+        }
     }
 };
 
@@ -215,11 +223,16 @@ void SmtpClient::configure()
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(timeoutSeconds));
-    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(timeoutSeconds));
-    // A stalled upload of the message itself.
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(timeoutSeconds));
+    // The conversation keeps the time of each wait (SmtpTimeouts); curl's
+    // own clocks only stand behind it. Its connection phase takes in the
+    // greeting and the login.
+    const SmtpTimeouts& t = timeouts;
+    const auto connectPhase = t.connect + t.greeting + 4 * t.command + kBackstop;
+    const auto longestReply = std::max({t.greeting, t.command, t.dataStart, t.dataBlock, t.dataEnd}) + kBackstop;
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(connectPhase.count()));
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+                     long(std::chrono::ceil<std::chrono::seconds>(longestReply).count()));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, 0L);
     curl_easy_setopt(c, CURLOPT_USE_SSL, long(tls == TlsUse::IfOffered ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -236,14 +249,15 @@ void SmtpClient::configure()
     curl_easy_setopt(c, CURLOPT_PASSWORD, logIn ? password.toUtf8().constData() : nullptr);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discardReply);
     // The server's replies reach us only through the debug hook.
-    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, readServerReply);
-    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &m_session->reply);
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, followConversation);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &m_session->conversation);
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Session::giveUpWhenEnding);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Session::watch);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, m_session.get());
-    m_session->error[0] = '\0';
-    m_session->reply.clear();
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, &Session::readBody);
+    curl_easy_setopt(c, CURLOPT_READDATA, m_session.get());
+    m_session->begin(timeouts);
 }
 
 void SmtpClient::connect()
@@ -262,10 +276,13 @@ void SmtpClient::transfer(const QString& action, const MailMessage* message)
         perform(action, message);
     } catch (const SmtpLoginError& e) {
         disconnect();
-        throw SmtpLoginError(smtpsecurity::redacted(e.message(), password));
+        throw SmtpLoginError(smtpsecurity::redacted(e.message(), password), e.failure(), e.stage(),
+                             smtpsecurity::redacted(e.reply(), password),
+                             smtpsecurity::redacted(e.cause(), password));
     } catch (const SmtpError& e) {
         disconnect();
-        throw SmtpError(smtpsecurity::redacted(e.message(), password), e.failure());
+        throw SmtpError(smtpsecurity::redacted(e.message(), password), e.failure(), e.stage(),
+                        smtpsecurity::redacted(e.reply(), password), smtpsecurity::redacted(e.cause(), password));
     }
 }
 
@@ -275,11 +292,13 @@ void SmtpClient::perform(const QString& action, const MailMessage* message)
     CURL* c = m_session->curl;
     ComposedMail mail;
     if (message) {
-        mail = composeMail(c, *message);
+        mail = composeMail(*message);
         curl_easy_setopt(c, CURLOPT_MAIL_FROM, mail.envelopeFrom.constData());
         curl_easy_setopt(c, CURLOPT_MAIL_RCPT, mail.recipients.get());
-        curl_easy_setopt(c, CURLOPT_HTTPHEADER, mail.headers.get());
-        curl_easy_setopt(c, CURLOPT_MIMEPOST, mail.mime.get());
+        // The message comes from our read callback, so that we know when
+        // its last byte has been taken.
+        curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+        m_session->body = &mail.body;
     } else {
         // NOOP after greeting, EHLO, STARTTLS and login; the connection
         // then stays in the handle's cache for the sends.
@@ -287,26 +306,51 @@ void SmtpClient::perform(const QString& action, const MailMessage* message)
     }
     const CURLcode code = curl_easy_perform(c);
     m_session->used = true;
-    // The lists and the MIME tree die with this call; the handle must not keep them.
+    // The lists and the message die with this call; the handle must not keep them.
+    m_session->body = nullptr;
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, nullptr);
-    curl_easy_setopt(c, CURLOPT_MIMEPOST, nullptr);
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, nullptr);
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, nullptr);
     if (code == CURLE_OK)
         return;
-    QString detail = QString::fromUtf8(m_session->error).trimmed();
+    throwFailure(action, code);
+}
+
+void SmtpClient::throwFailure(const QString& action, int curlCode)
+{
+    const auto code = CURLcode(curlCode);
+    const Session& s = *m_session;
+    const SmtpConversation& talk = s.conversation;
+    QString detail = QString::fromUtf8(s.error).trimmed();
+    if (s.timedOut)
+        detail = talk.overdueText();
+    else if (!s.bodyError.isEmpty())
+        detail = s.bodyError;
+    else if (s.cancelled)
+        detail = QStringLiteral("Given up because the program is ending");
     if (detail.isEmpty())
         detail = QString::fromUtf8(curl_easy_strerror(code));
-    const QByteArray reply = m_session->reply.refusal();
+    const QByteArray reply = talk.refusal();
     const QString text = QStringLiteral("%1 %2:%3 failed: %4")
                              .arg(action, host)
                              .arg(port)
                              .arg(withServerText(detail, reply));
+    const QString replyText = reply.isEmpty() ? QString() : mailheader::singleLine(QString::fromUtf8(reply));
     // 530: the server wants a login first, which every mail of the run lacks alike.
     if (code == CURLE_LOGIN_DENIED || reply.startsWith("530"))
-        throw SmtpLoginError(text);
-    throw SmtpError(text, failureKind(code, reply));
+        throw SmtpLoginError(text, SmtpFailure::Permanent, SmtpStage::Login, replyText, detail);
+    SmtpFailure failure = failureKind(code, reply);
+    if (talk.handedOver() && !talk.answeredAfterMessage())
+        failure = SmtpFailure::Uncertain; // the mail may have been taken
+    else if (s.cancelled)
+        failure = SmtpFailure::Cancelled;
+    else if (s.timedOut)
+        failure = talk.stage() == SmtpStage::Connect && talk.isConnecting() ? SmtpFailure::Permanent
+                                                                           : SmtpFailure::Connection;
+    else if (!s.bodyError.isEmpty())
+        failure = SmtpFailure::Permanent;
+    throw SmtpError(text, failure, talk.stage(), replyText, detail);
 }
 
 void SmtpClient::disconnect() noexcept

@@ -13,10 +13,17 @@
 // text ("RCPT failed: 550 5.1.1 Mailbox unavailable"), and failure() says
 // whether a retry may help. A refused login is an SmtpLoginError: it fails
 // every mail of the account alike.
+//
+// Once the message's final dot has gone out, the mail may have been taken:
+// a connection lost or a reply that does not come after it is an Uncertain
+// failure, and the end of the program no longer cuts the wait for the reply
+// short (up to the timeout after the dot). Before that point the end of the
+// program gives the transfer a few seconds and then a Cancelled failure.
 #include "platform/errors.h"
 
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 namespace platform {
@@ -29,18 +36,59 @@ enum class SmtpFailure {
                 // (address, certificate, file)
     Temporary,  // a 4xx answer: greylisting, a rate limit, a busy mailbox
     Connection, // the connection dropped or the server stopped answering
+                // before the message was handed over
+    Uncertain,  // the whole message (its final dot) went out and no reply
+                // came: the server may have taken the mail
+    Cancelled,  // given up because the program is being ended, before the
+                // message was handed over: nothing went out
+};
+
+// Where in the conversation a send failed.
+enum class SmtpStage {
+    Connect,   // connecting, greeting, EHLO, STARTTLS
+    Login,     // AUTH
+    Sender,    // MAIL FROM
+    Recipient, // RCPT TO, or an address that cannot be used at all
+    Data,      // DATA and the message going out
+    AfterData, // waiting for the reply to the message's final dot
+};
+
+// How long the client waits, as RFC 5321 (4.5.3.2) asks of it: for the
+// greeting 5 minutes, for the reply to MAIL, RCPT and the other commands 5,
+// to DATA 2, for each block of the message to go out 3, and for the reply
+// after the final dot 10, since the server may be checking the mail
+// meanwhile. Opening the TCP connection (which the RFC leaves open) takes at
+// most `connect`.
+struct SmtpTimeouts {
+    std::chrono::milliseconds connect{std::chrono::seconds(60)};
+    std::chrono::milliseconds greeting{std::chrono::minutes(5)};
+    std::chrono::milliseconds command{std::chrono::minutes(5)};
+    std::chrono::milliseconds dataStart{std::chrono::minutes(2)};
+    std::chrono::milliseconds dataBlock{std::chrono::minutes(3)};
+    std::chrono::milliseconds dataEnd{std::chrono::minutes(10)};
 };
 
 class SmtpError : public AppError {
 public:
-    explicit SmtpError(const QString& message, SmtpFailure failure = SmtpFailure::Permanent)
-        : AppError(message), m_failure(failure)
+    explicit SmtpError(const QString& message, SmtpFailure failure = SmtpFailure::Permanent,
+                       SmtpStage stage = SmtpStage::Connect, const QString& reply = {},
+                       const QString& cause = {})
+        : AppError(message), m_failure(failure), m_stage(stage), m_reply(reply), m_cause(cause)
     {
     }
     SmtpFailure failure() const { return m_failure; }
+    SmtpStage stage() const { return m_stage; }
+    // The server's refusal, code and text ("550 5.1.1 Mailbox unavailable");
+    // empty when the server refused nothing.
+    QString reply() const { return m_reply; }
+    // Without a refusal: what went wrong, in short (the connection's error).
+    QString cause() const { return m_cause.isEmpty() ? message() : m_cause; }
 
 private:
     SmtpFailure m_failure;
+    SmtpStage m_stage;
+    QString m_reply;
+    QString m_cause;
 };
 
 // The server refused the login (535 and the other replies to AUTH that are
@@ -79,7 +127,7 @@ public:
     SmtpAuth authType = SmtpAuth::Default;
     QString caFile;           // extra trusted certificates (PEM) besides the system store
     bool implicitTls = false; // TLS from the first byte on a port other than 465
-    int timeoutSeconds = 60;  // for connecting and for each server reply
+    SmtpTimeouts timeouts;
 
 private:
     struct Session;
@@ -87,6 +135,7 @@ private:
     void configure();
     void transfer(const QString& action, const MailMessage* message);
     void perform(const QString& action, const MailMessage* message);
+    [[noreturn]] void throwFailure(const QString& action, int curlCode);
 
     std::unique_ptr<Session> m_session;
 };

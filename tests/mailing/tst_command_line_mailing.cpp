@@ -201,7 +201,8 @@ private slots:
         {
             RecipientRow first = ParseRecipientRow(ReadRecipientList(list).lines[0]);
             first.sent = QStringLiteral("16.12.2026 21:00:00");
-            MailJournal(list, {}, 3).record(0, first, true);
+            const JournalHeader header{QDateTime::currentDateTime(), ListFingerprint(ReadRecipientList(list).lines), {}};
+            MailJournal(list, header, {}, 3).record(0, first, RowResult::Sent);
         }
 
         options.replaceInStrings(QStringLiteral("LIST"), list);

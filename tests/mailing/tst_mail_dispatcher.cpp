@@ -3,11 +3,13 @@
 #include "smtp_test_server.h"
 #include "test_env.h"
 
+#include "mailing/list_lock.h"
 #include "mailing/mail_dispatcher.h"
 #include "mailing/mail_journal.h"
 #include "mailing/mail_texts.h"
 #include "mailing/message_text.h"
 #include "mailing/recipient_list.h"
+#include "platform/atomic_file.h"
 #include "platform/date_format.h"
 #include "platform/errors.h"
 
@@ -20,7 +22,10 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <QSysInfo>
+
 #include <functional>
+#include <unistd.h>
 
 using namespace mailing;
 using platform::MsgKind;
@@ -213,8 +218,7 @@ private slots:
                                        "Ost;Olaf;olaf@example.org;Hallo Olaf;default;;;;;;;;;;;\r\n");
         Run run(server, list);
         run.expectSendQuestion(3);
-        for (int i = 0; i < 3; ++i)
-            run.expectDefaultQuestion(); // asked before the address is looked at
+        run.expectDefaultQuestion(); // once for the run, before the first mail
         run.d.StartMailing();
         run.dialogs.verify();
 
@@ -254,9 +258,9 @@ private slots:
                  QStringLiteral("Sehr geehrte(r) Frau/Herr Anna Berg,\n\nText.\n"));
     }
 
-    // The run's error text grows with every problem row and each failing
-    // row keeps it as it then stands; an empty message leaves its row alone.
-    void markersAccumulate()
+    // Each failing row's marker holds its own cause, once; the run's error
+    // text still collects them all. An empty message leaves its row alone.
+    void markersNameTheirOwnCause()
     {
         SmtpTestServer server;
         QVERIFY2(server.isReady(), qPrintable(server.error()));
@@ -265,20 +269,32 @@ private slots:
         const QByteArray rows = "A;a;;S;" + text.toUtf8() + ";old;\r\n"
                                 "B;b;b@example.org;S;" + text.toUtf8() + ";old;\r\n"
                                 "C;c;c@example.org;S;" + empty.toUtf8() + ";old;\r\n"
-                                "D;d; ;S;" + text.toUtf8() + ";old;\r\n";
+                                "D;d; ;S;" + text.toUtf8() + ";old;\r\n"
+                                "E;e;e@example.org;S;" + text.toUtf8() + ";old;\r\n";
         const QString list = writeFile(QStringLiteral("list.csv"), rows);
         Run run(server, list);
         run.d.UnattendedMode = true;
+        run.dialogs.expectMessageContaining(MsgKind::Error, kMailError); // row E: the server is gone
+        run.host.onPending = [&] {
+            if (run.d.fields().Edit1 == QLatin1String("4"))
+                server.stop();
+        };
         run.d.StartMailing();
+        run.dialogs.verify();
 
         const QStringList lines = listLines(list);
         QCOMPARE(ParseRecipientRow(lines[0]).sent, kInvalid);
         QVERIFY(isTimestamp(ParseRecipientRow(lines[1]).sent));
         QCOMPARE(lines[2], QString::fromUtf8(rows.split('\n')[2]).chopped(1)); // unchanged
-        QCOMPARE(ParseRecipientRow(lines[3]).sent, kInvalid + QStringLiteral(" Leere Mail!") + kInvalid);
-        QCOMPARE(run.d.RunErrorText, kInvalid + QStringLiteral(" Leere Mail!") + kInvalid);
+        QCOMPARE(ParseRecipientRow(lines[3]).sent, kInvalid);
+        // Not the address's fault: what went wrong with the connection, once.
+        const QString lost = ParseRecipientRow(lines[4]).sent;
+        QVERIFY2(lost.startsWith(QStringLiteral(" Senden fehlgeschlagen: ")) && !lost.contains(kInvalid)
+                     && !lost.contains(QLatin1Char(';')),
+                 qPrintable(lost));
+        QCOMPARE(run.d.RunErrorText, kInvalid + QStringLiteral(" Leere Mail!") + kInvalid + lost);
         QCOMPARE(run.d.lastRun().emptyMessages, 1);
-        QCOMPARE(server.messages().size(), 1);
+        QCOMPARE(run.d.lastRun().failed, 3);
     }
 
     void stopAfterRowTen()
@@ -310,39 +326,48 @@ private slots:
         QVERIFY(!run.d.IdSMTP.connected());
     }
 
-    // Cancel at the default-text question ends the run at once. The rows
-    // sent before keep their markers; with none sent the file is untouched.
-    void cancelAtDefaultQuestion_data()
+    // The default-text question comes once, before the first mail, when any
+    // row to be sent uses the default text; Cancel ends the run with nothing
+    // sent and the file untouched.
+    void defaultQuestionOnceBeforeTheFirstMail_data()
     {
-        QTest::addColumn<int>("cancelAt");
-        QTest::newRow("first row") << 1;
-        QTest::newRow("third row") << 3;
+        QTest::addColumn<int>("defaultRow"); // the one row without a message file; 0 none
+        QTest::addColumn<int>("answerValue");
+        QTest::newRow("third row, OK") << 3 << int(MsgResult::Ok);
+        QTest::newRow("third row, Cancel") << 3 << int(MsgResult::Cancel);
+        QTest::newRow("no row uses it") << 0 << int(MsgResult::Ok);
     }
 
-    void cancelAtDefaultQuestion()
+    void defaultQuestionOnceBeforeTheFirstMail()
     {
-        QFETCH(int, cancelAt);
+        QFETCH(int, defaultRow);
+        QFETCH(int, answerValue);
+        const auto answer = MsgResult(answerValue);
         SmtpTestServer server;
         QVERIFY2(server.isReady(), qPrintable(server.error()));
+        const QString text = letter(QStringLiteral("t.txt"), "x\r\n");
         QByteArray rows;
         for (int i = 1; i <= 4; ++i)
-            rows += QStringLiteral("N%1;V%1;r%1@example.org;S; ; ; \r\n").arg(i).toUtf8();
+            rows += QStringLiteral("N%1;V%1;r%1@example.org;S;%2; ; \r\n")
+                        .arg(i)
+                        .arg(i == defaultRow ? QStringLiteral(" ") : text)
+                        .toUtf8();
         const QString list = writeFile(QStringLiteral("list.csv"), rows);
         Run run(server, list);
         run.expectSendQuestion(4);
-        for (int i = 1; i < cancelAt; ++i)
-            run.expectDefaultQuestion();
-        run.expectDefaultQuestion(MsgResult::Cancel);
+        if (defaultRow > 0)
+            run.expectDefaultQuestion(answer);
         run.d.StartMailing();
         run.dialogs.verify();
 
-        QCOMPARE(run.d.fields().PanelMessage.text, QStringLiteral("Mailing abgebrochen!"));
-        QCOMPARE(run.d.fields().ProgressBar1.position, 0);
-        QVERIFY(run.d.lastRun().cancelled);
-        QCOMPARE(server.messages().size(), cancelAt - 1);
-        QCOMPARE(markedUpTo(list, rows, cancelAt - 1), QString());
-        if (cancelAt > 1)
-            QVERIFY(run.d.IdSMTP.connected()); // left open, as the run ended at once
+        const bool cancelled = answer == MsgResult::Cancel;
+        QCOMPARE(run.d.lastRun().cancelled, cancelled);
+        QCOMPARE(server.messages().size(), cancelled ? 0 : 4);
+        QCOMPARE(markedUpTo(list, rows, cancelled ? 0 : 4), QString());
+        if (cancelled) {
+            QCOMPARE(run.d.fields().PanelMessage.text, QStringLiteral("Mailing abgebrochen!"));
+            QCOMPARE(run.d.fields().ProgressBar1.position, 0);
+        }
     }
 
     // SMTP failures: the mail error box for the row (also unattended), the
@@ -393,18 +418,24 @@ private slots:
             if (failure == QLatin1String("refused"))
                 QVERIFY2(a.text.contains(QLatin1String("RCPT failed: 550 5.1.1 Mailbox unavailable")), qPrintable(a.text));
         }
+        // Each failed row names its own cause once: the refused address as
+        // such, a server that cannot be reached by what went wrong.
         const QStringList lines = listLines(list);
-        QString expected;
         int failed = 0;
         for (int i = 0; i < 3; ++i) {
             const QString marker = ParseRecipientRow(lines[i]).sent;
             const bool sent = delivered == 3 || (delivered == 2 && i != 1);
             if (sent) {
                 QVERIFY2(isTimestamp(marker), qPrintable(marker));
+                continue;
+            }
+            ++failed;
+            if (failure == QLatin1String("refused")) {
+                QCOMPARE(marker, kInvalid);
             } else {
-                expected += kInvalid;
-                ++failed;
-                QCOMPARE(marker, expected);
+                QVERIFY2(marker.startsWith(QStringLiteral(" Senden fehlgeschlagen: ")), qPrintable(marker));
+                QVERIFY2(marker.count(QStringLiteral("Senden fehlgeschlagen")) == 1, qPrintable(marker));
+                QVERIFY2(!marker.contains(secret) && !marker.contains(QLatin1Char(';')), qPrintable(marker));
             }
         }
         QCOMPARE(run.d.lastRun().failed, failed);
@@ -513,7 +544,7 @@ private slots:
         QVERIFY(isTimestamp(ParseRecipientRow(lines[0]).sent));
         const QString notText = QStringLiteral(" Mitteilungsdatei ist keine Textdatei!");
         QCOMPARE(ParseRecipientRow(lines[1]).sent, notText);
-        QCOMPARE(ParseRecipientRow(lines[2]).sent, notText + QStringLiteral(" Mitteilungsdatei zu groß (über 10 MB)!"));
+        QCOMPARE(ParseRecipientRow(lines[2]).sent, QStringLiteral(" Mitteilungsdatei zu groß (über 10 MB)!"));
         QVERIFY(isTimestamp(ParseRecipientRow(lines[3]).sent));
         QCOMPARE(run.d.lastRun().failed, 2);
         QCOMPARE(run.d.fields().PanelMessage.text, QStringLiteral("2 Mail(s) versendet."));
@@ -760,8 +791,8 @@ private slots:
         QCOMPARE(after[3].count(QLatin1Char(';')), 7);         // 20 fields come back as seven
         QVERIFY(isTimestamp(ParseRecipientRow(after[4]).sent));
         QVERIFY(isTimestamp(ParseRecipientRow(after[5]).sent));
-        QCOMPARE(ParseRecipientRow(after[6]).sent, kInvalid + kInvalid); // an address with a line break
-        QCOMPARE(ParseRecipientRow(after[7]).sent, kInvalid + kInvalid + kInvalid); // "N"
+        QCOMPARE(ParseRecipientRow(after[6]).sent, kInvalid); // an address with a line break
+        QCOMPARE(ParseRecipientRow(after[7]).sent, kInvalid); // "N"
         QVERIFY(isTimestamp(ParseRecipientRow(after[8]).sent));
         QVERIFY(isTimestamp(ParseRecipientRow(after[9]).sent));
         QVERIFY(after[9].startsWith(QString(1 << 20, QLatin1Char('M'))));
@@ -777,43 +808,85 @@ private slots:
         }
     }
 
-    void portQuestionEverySend()
+    // The port question comes once per run, before the first mail, and only
+    // for a port that is not one of mail submission's; No ends the run with
+    // the field as it was. A scheduled run asks nothing.
+    void portQuestionOncePerRun_data()
     {
+        QTest::addColumn<QString>("port"); // "server": the test server's own port
+        QTest::addColumn<bool>("unattended");
+        QTest::addColumn<int>("answerValue"); // -1: no question
+        QTest::addColumn<int>("sent");
+        QTest::newRow("unusual port, Yes") << "server" << false << int(MsgResult::Yes) << 2;
+        QTest::newRow("unusual port, No") << "server" << false << int(MsgResult::No) << 0;
+        QTest::newRow("unusual port, scheduled") << "server" << true << -1 << 2;
+        QTest::newRow("587") << "587" << false << -1 << 0;
+        QTest::newRow("465") << "465" << false << -1 << 0;
+        QTest::newRow("25") << "25" << false << -1 << 0;
+    }
+
+    void portQuestionOncePerRun()
+    {
+        QFETCH(QString, port);
+        QFETCH(bool, unattended);
+        QFETCH(int, answerValue);
+        QFETCH(int, sent);
         SmtpTestServer server;
         QVERIFY2(server.isReady(), qPrintable(server.error()));
         const QString text = letter(QStringLiteral("t.txt"), "x\r\n");
         const QString list = writeFile(QStringLiteral("list.csv"), rowsTo({"a@example.org", "b@example.org"}, text));
         Run run(server, list);
         run.d.ConfirmUnusualPort = true;
-        run.d.UnattendedMode = true; // the port question comes all the same
-        const QString question = QStringLiteral(
-            "Sie verwenden eine ungewöhnliche Portnummer (Standard=25). Ist diese Nummer korrekt?");
-        run.dialogs.expectMessage(MsgKind::Confirmation, question, MsgResult::Yes).caption = QStringLiteral("Port");
-        run.dialogs.expectMessage(MsgKind::Confirmation, question, MsgResult::Yes);
+        run.d.UnattendedMode = unattended;
+        const QString field = port == QLatin1String("server") ? QString::number(server.port()) : port;
+        run.d.fields().EditPort = field;
+        if (port != QLatin1String("server"))
+            run.d.fields().EditHost = QStringLiteral("no host/x"); // fails before any connection
+        if (!unattended)
+            run.expectSendQuestion(2);
+        if (answerValue >= 0)
+            run.dialogs
+                .expectMessage(MsgKind::Confirmation,
+                               QStringLiteral("Sie verwenden eine ungewöhnliche Portnummer (Standard=25). "
+                                              "Ist diese Nummer korrekt?"),
+                               MsgResult(answerValue))
+                .caption = QStringLiteral("Port");
+        if (answerValue < 0 && sent == 0)
+            for (int i = 0; i < 2; ++i)
+                run.dialogs.expectMessageContaining(MsgKind::Error, kMailError);
         run.d.StartMailing();
         run.dialogs.verify();
-        QCOMPARE(server.messages().size(), 2);
+        QCOMPARE(server.messages().size(), sent);
+        QCOMPARE(run.d.fields().EditPort, field);
+        if (answerValue == int(MsgResult::No)) {
+            QVERIFY(!run.d.lastRun().started);
+            QCOMPARE(run.d.fields().PanelMessage.text, QStringLiteral("Mailing abgebrochen!"));
+        }
     }
 
-    void portQuestionNoSendsThrough25()
+    // A hundred rows with the default text on a port that is asked about:
+    // each question once, before the first mail, not once per mail.
+    void hundredRowsAskEachQuestionOnce()
     {
-        SmtpServerOptions options;
-        options.port = 25;
-        SmtpTestServer server(options);
-        if (!server.isReady())
-            QSKIP("port 25 is not free for the test server here");
-        const QString text = letter(QStringLiteral("t.txt"), "x\r\n");
-        const QString list = writeFile(QStringLiteral("list.csv"), rowsTo({"a@example.org", "b@example.org"}, text));
+        SmtpTestServer server;
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        QByteArray rows;
+        for (int i = 1; i <= 100; ++i)
+            rows += QStringLiteral("N%1;V%1;r%1@example.org;S; ; ; \r\n").arg(i).toUtf8();
+        const QString list = writeFile(QStringLiteral("list.csv"), rows);
         Run run(server, list);
         run.d.ConfirmUnusualPort = true;
-        run.d.UnattendedMode = true;
-        run.d.fields().EditPort = QStringLiteral("587");
-        run.dialogs.expectMessageContaining(MsgKind::Confirmation, QStringLiteral("Portnummer"), MsgResult::No);
-        run.d.StartMailing(); // the second row finds "25" and asks nothing
+        run.expectSendQuestion(100);
+        run.dialogs.expectMessageContaining(MsgKind::Confirmation, QStringLiteral("ungewöhnliche Portnummer"),
+                                            MsgResult::Yes);
+        run.expectDefaultQuestion();
+        int asked = 0;
+        run.host.onPending = [&] { asked = int(run.dialogs.asked().size()); };
+        run.d.StartMailing();
         run.dialogs.verify();
-        QCOMPARE(run.d.fields().EditPort, QStringLiteral("25"));
-        QVERIFY(run.host.changed.contains(MailField::EditPort));
-        QCOMPARE(server.messages().size(), 2);
+        QCOMPARE(asked, 3); // all before the first mail
+        QCOMPARE(run.dialogs.asked().size(), 3);
+        QCOMPARE(server.messageCount(), 100);
     }
 
     void startCheck_data()
@@ -927,9 +1000,8 @@ private slots:
         run.d.Language = 1;
         run.dialogs.expectMessage(MsgKind::Confirmation, QStringLiteral("Send mailing to 2 recipients of list.csv ?"),
                                   MsgResult::Yes);
-        for (int i = 0; i < 2; ++i)
-            run.dialogs.expectMessage(MsgKind::Confirmation, QStringLiteral("No content file specified. Use default text?"))
-                .caption = QStringLiteral("Mail content");
+        run.dialogs.expectMessage(MsgKind::Confirmation, QStringLiteral("No content file specified. Use default text?"))
+            .caption = QStringLiteral("Mail content");
         run.d.StartMailing();
         run.dialogs.verify();
         QCOMPARE(run.d.fields().PanelMessage.text, QStringLiteral("1 Mail(s) send."));
@@ -1017,12 +1089,19 @@ private slots:
 
         Run run(server, list);
         run.d.Language = language;
+        // The question names when that run started.
+        const QString started = platform::datefmt::formatDateTime(
+            ReadJournal(JournalPath(list)).header.started.toLocalTime(),
+            platform::datefmt::localeForLanguage(language));
         const QString question = language == 0
-            ? QStringLiteral("Das letzte Mailing aus list.csv wurde nicht beendet (3 Mail(s) versendet).\n\n"
+            ? QStringLiteral("Das letzte Mailing aus list.csv (gestartet %1) wurde nicht beendet "
+                             "(3 Mail(s) versendet).\n\n"
                              "Ja: nur die Zeilen senden, die dabei noch nicht versendet wurden.\n"
                              "Nein: die ganze Liste senden.")
-            : QStringLiteral("The last mailing of list.csv did not finish (3 mail(s) sent).\n\n"
-                             "Yes: send only the rows it has not sent.\nNo: send the whole list.");
+                  .arg(started)
+            : QStringLiteral("The last mailing of list.csv (started %1) did not finish (3 mail(s) sent).\n\n"
+                             "Yes: send only the rows it has not sent.\nNo: send the whole list.")
+                  .arg(started);
         run.dialogs.expectMessage(MsgKind::Confirmation, question, answer).buttons = platform::MsgButtons::YesNoCancel;
         if (answer != MsgResult::Cancel)
             run.dialogs.expectMessage(MsgKind::Confirmation,
@@ -1096,8 +1175,12 @@ private slots:
 
         QCOMPARE(server.messages().size(), sent ? 1 : 0);
         QCOMPARE(server.connectionCount(), connections);
+        // A refused address says so; a deferral that lasted names the server's reply.
         const QString marker = ParseRecipientRow(listLines(list)[0]).sent;
-        QVERIFY2(sent ? isTimestamp(marker) : marker == kInvalid, qPrintable(marker));
+        const QString failedMarker = trouble == QLatin1String("550")
+            ? kInvalid
+            : QStringLiteral(" Vom Mailserver abgelehnt: 451 4.7.1 Greylisted, try again later");
+        QVERIFY2(sent ? isTimestamp(marker) : marker == failedMarker, qPrintable(marker));
         const int waits = int(run.host.statuses.filter(kRetryWaitingGerman).size());
         QCOMPARE(waits, connections - 1);
         if (trouble == QLatin1String("550"))
@@ -1133,6 +1216,177 @@ private slots:
         QCOMPARE(server.messages().size(), 1);
         QCOMPARE(markedUpTo(list, rows, 1), QString());
         QVERIFY(HasInterruptedRun(list));
+    }
+
+    // A mail whose connection dropped after its final dot may have arrived:
+    // its row is marked uncertain and journaled as such, not tried again
+    // (whatever the retry setting), and a resumed run leaves it out unless
+    // the operator (or --resend-uncertain) says to send it.
+    void uncertainRowIsNotSentAgainUnasked_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("bAgain"); // mails to b@ by the second run
+        QTest::newRow("resumed") << "resume" << 0;
+        QTest::newRow("resumed, resend uncertain") << "resend" << 1;
+        QTest::newRow("window: Yes, then No") << "askNo" << 0;
+        QTest::newRow("window: Yes, then Yes") << "askYes" << 1;
+    }
+
+    void uncertainRowIsNotSentAgainUnasked()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, bAgain);
+        SmtpServerOptions options;
+        options.dropAfterDot[QStringLiteral("b@x.org")] = 1;
+        SmtpTestServer server(options);
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        configureMail("RetryLimit=3\nRetryPauses=0.05\n");
+        const QString text = letter(QStringLiteral("t.txt"), "x\r\n");
+        const QString list = writeFile(QStringLiteral("list.csv"), rowsTo({"a@x.org", "b@x.org", "c@x.org"}, text));
+        {
+            Run first(server, list);
+            first.d.UnattendedMode = true;
+            first.dialogs.expectMessageContaining(MsgKind::Error, kMailError);
+            first.d.StartMailing();
+            first.dialogs.verify();
+            QCOMPARE(first.d.lastRun().sent, 2);
+            QCOMPARE(first.d.lastRun().uncertain, 1);
+            QCOMPARE(first.d.lastRun().failed, 0);
+            QVERIFY2(first.d.fields().PanelMessage.text.contains(QStringLiteral("Bei 1 Mail(s) ist die Zustellung unsicher")),
+                     qPrintable(first.d.fields().PanelMessage.text));
+            QCOMPARE(first.host.rows[1].result, RowResult::Uncertain);
+        }
+        QCOMPARE(server.mailsPerRecipient().value(QStringLiteral("b@x.org")), 1); // no retry
+        QCOMPARE(server.connectionCount(), 2);
+        const QString marker = ParseRecipientRow(listLines(list)[1]).sent;
+        QVERIFY2(marker.startsWith(QStringLiteral(" Zustellung unsicher: Verbindung zu 127.0.0.1 nach dem Absenden "
+                                                  "verloren, ")),
+                 qPrintable(marker));
+        QVERIFY(isTimestamp(marker.section(QStringLiteral("verloren, "), 1)));
+        const QList<JournalEntry> entries = ReadJournal(JournalPath(list)).entries;
+        QCOMPARE(entries.size(), 3);
+        QVERIFY(entries[1].line == 1 && entries[1].result == RowResult::Uncertain);
+        QVERIFY(HasInterruptedRun(list)); // the journal stays for the question
+
+        Run run(server, list);
+        if (how == QLatin1String("resume") || how == QLatin1String("resend")) {
+            run.d.UnattendedMode = true;
+            run.d.Resume = ResumeChoice::Resume;
+            run.d.ResendUncertain = how == QLatin1String("resend");
+        } else {
+            run.dialogs.expectMessageContaining(
+                MsgKind::Confirmation,
+                QStringLiteral("(2 Mail(s) versendet).\nBei 1 Zeile(n) ist die Zustellung unsicher"), MsgResult::Yes);
+            run.dialogs.expectMessageContaining(MsgKind::Confirmation,
+                                                QStringLiteral("Bei 1 Zeile(n) ist unsicher, ob die Mail angekommen "
+                                                               "ist"),
+                                                how == QLatin1String("askYes") ? MsgResult::Yes : MsgResult::No);
+            run.expectSendQuestion(3);
+        }
+        run.d.StartMailing();
+        run.dialogs.verify();
+        const QHash<QString, int> counts = server.mailsPerRecipient();
+        QCOMPARE(counts.value(QStringLiteral("a@x.org")), 1);
+        QCOMPARE(counts.value(QStringLiteral("b@x.org")), 1 + bAgain);
+        QCOMPARE(counts.value(QStringLiteral("c@x.org")), 1);
+        QCOMPARE(run.d.lastRun().skipped, 3 - bAgain);
+        // Left out, it keeps its marker; the resumed run went through, and
+        // the next run sends the list as any run does.
+        QCOMPARE(isTimestamp(ParseRecipientRow(listLines(list)[1]).sent), bAgain == 1);
+        QVERIFY(!HasInterruptedRun(list));
+    }
+
+    // Another holder of the list (a run, the builder or the editor, of any
+    // process) keeps a run from starting: a box names it, nothing is sent
+    // and nothing written.
+    void listHeldElsewhereIsNotSent()
+    {
+        SmtpTestServer server;
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        const QString text = letter(QStringLiteral("t.txt"), "x\r\n");
+        const QByteArray rows = rowsTo({"a@x.org", "b@x.org"}, text);
+        const QString list = writeFile(QStringLiteral("list.csv"), rows);
+        const ListLock holder(list);
+        QVERIFY(holder.held());
+        for (int language : {0, 1}) {
+            Run run(server, list);
+            run.d.Language = language;
+            run.dialogs.expectMessageContaining(MsgKind::Error, language == 0
+                                                                    ? QStringLiteral(" wird gerade von ")
+                                                                    : QStringLiteral(" is in use by "));
+            run.d.StartMailing();
+            run.dialogs.verify();
+            const QString box = run.dialogs.asked().constLast().text;
+            QVERIFY2(box.contains(QStringLiteral("list.csv")) && box.contains(QString::number(::getpid()))
+                         && box.contains(QSysInfo::machineHostName()),
+                     qPrintable(box));
+            QVERIFY(run.d.lastRun().listInUse);
+            QCOMPARE(run.d.lastRun().holder.pid, qint64(::getpid()));
+            QVERIFY(!run.d.lastRun().started);
+        }
+        QCOMPARE(server.messageCount(), 0);
+        QCOMPARE(testing::readBytes(list), rows);
+        QVERIFY(!QFile::exists(JournalPath(list)));
+    }
+
+    // A list that another program rewrote during the run is not written
+    // over: the run says so and keeps its journal, whose rows the next run
+    // finds again.
+    void listChangedDuringTheRunIsNotOverwritten()
+    {
+        SmtpTestServer server;
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        const QString text = letter(QStringLiteral("t.txt"), "x\r\n");
+        const QByteArray rows = rowsTo({"a@x.org", "b@x.org", "c@x.org"}, text);
+        const QString list = writeFile(QStringLiteral("list.csv"), rows);
+        const QByteArray theirs = rows + rowsTo({"d@x.org"}, text);
+        Run run(server, list);
+        run.d.UnattendedMode = true;
+        run.host.onPending = [&] {
+            if (run.d.fields().Edit1 == QLatin1String("2"))
+                testing::writeBytes(list, theirs);
+        };
+        run.dialogs.expectMessageContaining(MsgKind::Error,
+                                            QStringLiteral("Die Liste list.csv wurde während des Mailings von einem "
+                                                           "anderen Programm geändert."));
+        run.d.StartMailing();
+        run.dialogs.verify();
+        QVERIFY(run.d.lastRun().listReplaced);
+        QCOMPARE(server.messageCount(), 3);
+        QCOMPARE(testing::readBytes(list), theirs);
+        // Their list still holds the three rows: the next run knows them as sent.
+        RecipientList read = ReadRecipientList(list);
+        const InterruptedRun found = RecoverJournal(list, read);
+        QCOMPARE(found.sentLines(), (QSet<int>{0, 1, 2}));
+        QVERIFY(found.listChanged);
+    }
+
+    // A journal entry that cannot be written stops the run before the next
+    // mail, and the error names the recipient whose mail went out
+    // unrecorded; the list keeps what was done.
+    void journalWriteFailureStopsTheRun()
+    {
+        SmtpTestServer server;
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        const QString text = letter(QStringLiteral("t.txt"), "x\r\n");
+        const QByteArray rows = rowsTo({"a@x.org", "b@x.org", "c@x.org", "d@x.org"}, text);
+        const QString list = writeFile(QStringLiteral("list.csv"), rows);
+        Run run(server, list);
+        run.d.UnattendedMode = true;
+        platform::setAppendFailureForTests(1); // a's entry is written, b's is not
+        QString error;
+        try {
+            run.d.StartMailing();
+        } catch (const platform::AppError& e) {
+            error = e.message();
+        }
+        platform::setAppendFailureForTests(-1);
+        QVERIFY2(error.contains(QStringLiteral("Die Mail an b@x.org (versendet) ist dort nicht vermerkt")),
+                 qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("No space left on device")), qPrintable(error));
+        QCOMPARE(server.messageCount(), 2);
+        QCOMPARE(markedUpTo(list, rows, 2), QString());
+        QVERIFY(!run.d.IsRunning());
     }
 
     // A limit of mails per minute spaces the sends evenly and shows the

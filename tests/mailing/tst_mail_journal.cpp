@@ -19,8 +19,28 @@ const QByteArray kRows = "M\xfcller;J\xfcrgen;j@example.org;Hallo; ; ; \r\n"    
                          "Wei\xdf;Zo\xeb;z@example.org;Hallo;default;;/x/a.pdf;;;;;;;;;\r\n" // editor
                          "Berg;Anna;a@example.org;Hallo; ; alt; ;\r\n";                   // dispatched
 
-// The marker of a failed row holds the run's error text so far.
-const QString kFailed = QStringLiteral(" Mailadresse fehlt oder ungültig!").repeated(4);
+// As long as a server's explanation may be: more than one row's room.
+const QString kFailed = QStringLiteral(" Vom Mailserver abgelehnt: 552 5.3.4 Message too big for the mailbox of "
+                                       "this recipient, please send a smaller message or ask for a larger quota");
+const QString kSent = QStringLiteral("16.12.2026 21:00:00");
+
+// The header of a run that begins now over the list.
+JournalHeader headerOf(const QString& list)
+{
+    return {QDateTime::currentDateTime(), ListFingerprint(ReadRecipientList(list).lines), QStringLiteral("f1")};
+}
+
+// A run over `list` that got as far as these entries: line -> outcome.
+void runUpTo(const QString& list, const QList<std::pair<int, RowResult>>& outcomes)
+{
+    const RecipientList rows = ReadRecipientList(list);
+    MailJournal journal(list, headerOf(list), {}, int(rows.lines.size()));
+    for (const auto& [line, result] : outcomes) {
+        RecipientRow row = ParseRecipientRow(rows.lines[line]);
+        row.sent = result == RowResult::Sent ? kSent : kFailed;
+        journal.record(line, row, result);
+    }
+}
 
 } // namespace
 
@@ -50,12 +70,12 @@ private slots:
         QByteArray full;
         qsizetype made = 0; // the journal's size when the run starts
         {
-            MailJournal journal(list, {}, roomRows);
+            MailJournal journal(list, headerOf(list), {}, roomRows);
             made = testing::readBytes(JournalPath(list)).size();
             for (int line : {0, 2, 3}) {
                 RecipientRow row = ParseRecipientRow(rows.lines[line]);
                 row.sent = line == 2 ? kFailed : QStringLiteral("16.12.2026 21:00:0%1").arg(line);
-                journal.record(line, row, line != 2);
+                journal.record(line, row, line == 2 ? RowResult::Failed : RowResult::Sent);
             }
             full = testing::readBytes(JournalPath(list));
         }
@@ -79,6 +99,7 @@ private slots:
             QCOMPARE(after[1], QString());
             const QSet<int> sent = complete >= 3 ? QSet<int>{0, 3} : complete >= 1 ? QSet<int>{0} : QSet<int>();
             QCOMPARE(run.sentLines(), sent);
+            QVERIFY(!run.listChanged);
             // Windows-1252 stays Windows-1252; an untouched file stays byte for byte.
             const QByteArray bytes = testing::readBytes(list);
             QVERIFY(bytes.startsWith("M\xfcller;J\xfcrgen;j@example.org;Hallo; ;"));
@@ -91,31 +112,116 @@ private slots:
         }
     }
 
-    // A row edited, moved or replaced since the run is not mis-merged.
-    void changedListIsNotMisMerged()
+    // A row is found again by its columns, trimmed: on its own line, or on
+    // the one other line that holds it; never where it is not, or not once.
+    void entriesFindTheirRows_data()
     {
-        const QString list = listPath(QStringLiteral("changed.csv"));
+        QTest::addColumn<QByteArray>("edited"); // the list after the run
+        QTest::addColumn<int>("expected");      // where the entry for "Berg" (line 3) is now
+        const QByteArray head = "M\xfcller;J\xfcrgen;j@example.org;Hallo; ; ; \r\n\r\n"
+                                "Wei\xdf;Zo\xeb;z@example.org;Hallo;default;;/x/a.pdf;;;;;;;;;\r\n";
+        QTest::newRow("as it was") << kRows << 3;
+        QTest::newRow("trimmed, fifteen fields (the editor)")
+            << head + "Berg;Anna;a@example.org;Hallo;;16.12.2026 21:00:00;;;;;;;;;;\r\n" << 3;
+        QTest::newRow("another marker only") << head + "Berg;Anna;a@example.org;Hallo; ; neu; ;\r\n" << 3;
+        QTest::newRow("moved up") << "Berg;Anna;a@example.org;Hallo;;;;\r\n" + head << 0;
+        QTest::newRow("moved, blank lines gone")
+            << QByteArray("Wei\xdf;Zo\xeb;z@example.org;Hallo;default;;/x/a.pdf\r\nBerg;Anna;a@example.org;Hallo\r\n") << 1;
+        QTest::newRow("deleted") << head << -1;
+        QTest::newRow("address changed") << head + "Berg;Anna;anna@example.org;Hallo; ; ; \r\n" << -1;
+        QTest::newRow("moved and twice") << "Berg;Anna;a@example.org;Hallo\r\n" + head
+                + "Berg;Anna;a@example.org;Hallo\r\n" << -1;
+    }
+
+    void entriesFindTheirRows()
+    {
+        QFETCH(QByteArray, edited);
+        QFETCH(int, expected);
+        const QString list = listPath(QStringLiteral("edited.csv"));
         testing::writeBytes(list, kRows);
-        {
-            RecipientList rows = ReadRecipientList(list);
-            MailJournal journal(list, {}, 4);
-            for (int line : {0, 3}) {
-                RecipientRow row = ParseRecipientRow(rows.lines[line]);
-                row.sent = QStringLiteral("16.12.2026 21:00:00");
-                journal.record(line, row, true);
-            }
-        }
-        // Row 0's address changed; a row was put in before the old row 3.
-        const QByteArray edited = "M\xfcller;J\xfcrgen;neu@example.org;Hallo; ; ; \r\n"
-                                  "\r\n"
-                                  "Wei\xdf;Zo\xeb;z@example.org;Hallo;default;;/x/a.pdf;;;;;;;;;\r\n"
-                                  "Ost;Olaf;o@example.org;Hallo; ; ; \r\n"
-                                  "Berg;Anna;a@example.org;Hallo; ; alt; ;\r\n";
+        runUpTo(list, {{3, RowResult::Sent}});
         testing::writeBytes(list, edited);
+        const JournalContent journal = ReadJournal(JournalPath(list));
+        QCOMPARE(journal.entries.size(), 1);
+        QCOMPARE(MatchJournal(journal.entries, ReadRecipientList(list).lines), QList<int>{expected});
+
         RecipientList read = ReadRecipientList(list);
         const InterruptedRun run = RecoverJournal(list, read);
-        QVERIFY(!run.found);
-        QCOMPARE(testing::readBytes(list), edited);
+        QVERIFY(run.found);
+        QCOMPARE(run.sentLines(), expected >= 0 ? QSet<int>{expected} : QSet<int>());
+        QCOMPARE(run.sentUnmatched, expected >= 0 ? 0 : 1);
+        if (expected >= 0)
+            QCOMPARE(ParseRecipientRow(ReadRecipientList(list).lines[expected]).sent, kSent);
+        else
+            QCOMPARE(testing::readBytes(list), edited); // nothing merged anywhere
+        // Trimming and markers do not change the list's rows; the rest does.
+        QCOMPARE(run.listChanged, expected != 3);
+    }
+
+    // The header ties the journal to its run: its start, the list's rows and
+    // the message files; a journal of another kind or version is neither
+    // merged nor deleted, and is reported.
+    void journalOfAnotherKindIsNotActedOn_data()
+    {
+        QTest::addColumn<QByteArray>("journal");
+        QTest::newRow("version 1") << QByteArray("KTXJOURNAL 1 2026-12-16T21:00:00\nS 0 0123456789abcdef 16.12.2026\n");
+        QTest::newRow("no header") << QByteArray("S 0 0123456789abcdef 16.12.2026\n");
+        QTest::newRow("version 3") << QByteArray("KTXJOURNAL 3 2026-12-16T21:00:00Z a b\n");
+    }
+
+    void journalOfAnotherKindIsNotActedOn()
+    {
+        QFETCH(QByteArray, journal);
+        const QString list = listPath(QStringLiteral("other.csv"));
+        testing::writeBytes(list, kRows);
+        testing::writeBytes(JournalPath(list), journal);
+        QVERIFY(HasInterruptedRun(list));
+        RecipientList read = ReadRecipientList(list);
+        const InterruptedRun run = RecoverJournal(list, read);
+        QVERIFY(run.found);
+        QVERIFY(run.unreadable);
+        QVERIFY(run.sent.isEmpty());
+        QCOMPARE(testing::readBytes(list), kRows);
+        QCOMPARE(testing::readBytes(JournalPath(list)), journal);
+    }
+
+    void headerHoldsTheRun()
+    {
+        const QString list = listPath(QStringLiteral("header.csv"));
+        testing::writeBytes(list, kRows);
+        const JournalHeader header{QDateTime(QDate(2026, 12, 16), QTime(21, 0, 5)), ListFingerprint(ReadRecipientList(list).lines),
+                                   QStringLiteral("0011223344556677")};
+        { MailJournal journal(list, header, {}, 4); }
+        const JournalContent read = ReadJournal(JournalPath(list));
+        QVERIFY(read.readable);
+        QCOMPARE(read.header.started, header.started);
+        QCOMPARE(read.header.listPrint, header.listPrint);
+        QCOMPARE(read.header.filesPrint, header.filesPrint);
+        // Files changed since the run began are noticed.
+        RecipientList rows = ReadRecipientList(list);
+        runUpTo(list, {{0, RowResult::Sent}});
+        QVERIFY(RecoverJournal(list, rows, QStringLiteral("f2")).filesChanged);
+    }
+
+    // Uncertain rows are found like sent ones, but apart from them; failed
+    // rows are nothing to resume.
+    void uncertainAndFailedRows()
+    {
+        const QString list = listPath(QStringLiteral("uncertain.csv"));
+        testing::writeBytes(list, kRows);
+        runUpTo(list, {{0, RowResult::Uncertain}, {2, RowResult::Failed}, {3, RowResult::Sent}});
+        QVERIFY(HasInterruptedRun(list));
+        RecipientList read = ReadRecipientList(list);
+        const InterruptedRun run = RecoverJournal(list, read);
+        QCOMPARE(run.sentLines(), QSet<int>{3});
+        QCOMPARE(run.uncertainLines(), QSet<int>{0});
+
+        testing::writeBytes(list, kRows);
+        runUpTo(list, {{2, RowResult::Failed}});
+        QVERIFY(!HasInterruptedRun(list));
+        RecipientList again = ReadRecipientList(list);
+        QVERIFY(!RecoverJournal(list, again).found);
+        QVERIFY(!platform::fileExists(JournalPath(list)));
     }
 
     // A journal that says the run walked the whole list is merged (a crash
@@ -126,16 +232,16 @@ private slots:
         testing::writeBytes(list, kRows);
         {
             RecipientList rows = ReadRecipientList(list);
-            MailJournal journal(list, {}, 4);
+            MailJournal journal(list, headerOf(list), {}, 4);
             RecipientRow row = ParseRecipientRow(rows.lines[3]);
-            row.sent = QStringLiteral("16.12.2026 21:00:00");
-            journal.record(3, row, true);
+            row.sent = kSent;
+            journal.record(3, row, RowResult::Sent);
             journal.finish();
         }
         QVERIFY(HasInterruptedRun(list) == false);
         RecipientList read = ReadRecipientList(list);
         QVERIFY(!RecoverJournal(list, read).found);
-        QCOMPARE(ParseRecipientRow(ReadRecipientList(list).lines[3]).sent, QStringLiteral("16.12.2026 21:00:00"));
+        QCOMPARE(ParseRecipientRow(ReadRecipientList(list).lines[3]).sent, kSent);
         QVERIFY(!platform::fileExists(JournalPath(list)));
     }
 
@@ -145,16 +251,24 @@ private slots:
     {
         const QString list = listPath(QStringLiteral("carried.csv"));
         testing::writeBytes(list, kRows);
-        RecipientList rows = ReadRecipientList(list);
-        RecipientRow row = ParseRecipientRow(rows.lines[0]);
-        row.sent = QStringLiteral("16.12.2026 21:00:00");
-        { MailJournal(list, {}, 4).record(0, row, true); }
+        runUpTo(list, {{0, RowResult::Sent}});
         RecipientList read = ReadRecipientList(list);
         const InterruptedRun first = RecoverJournal(list, read);
-        { MailJournal carried(list, first.sent, 4); }
+        { MailJournal carried(list, headerOf(list), first.sent, 4); }
         QVERIFY(HasInterruptedRun(list));
         RecipientList again = ReadRecipientList(list);
         QCOMPARE(RecoverJournal(list, again).sentLines(), QSet<int>{0});
+    }
+
+    // The builder ends the journal of the list it replaces.
+    void endedJournalIsGone()
+    {
+        const QString list = listPath(QStringLiteral("ended.csv"));
+        testing::writeBytes(list, kRows);
+        runUpTo(list, {{0, RowResult::Sent}});
+        EndJournal(list);
+        QVERIFY(!HasInterruptedRun(list));
+        EndJournal(list); // none there: nothing to do
     }
 };
 

@@ -211,6 +211,8 @@ private slots:
         QCOMPARE(LoadMailSettings(path()).language, language);
     }
 
+    // Ports of mail submission draw no question; another is asked about, and
+    // No sends nothing rather than changing the account to port 25.
     void portCheck_data()
     {
         QTest::addColumn<QString>("field");
@@ -218,17 +220,18 @@ private slots:
         QTest::addColumn<bool>("ask");
         QTest::addColumn<QString>("question"); // empty: none asked
         QTest::addColumn<int>("answer");
-        QTest::addColumn<int>("port");
-        QTest::addColumn<QString>("fieldAfter");
+        QTest::addColumn<int>("port"); // -1: nothing to send
         const QString de = QStringLiteral("Sie verwenden eine ungewöhnliche Portnummer (Standard=25). Ist diese Nummer korrekt?");
         const QString en = QStringLiteral("You are using an unusual port number (default=25)! Is this number correct?");
         const int yes = int(MsgResult::Yes), no = int(MsgResult::No);
-        QTest::newRow("25") << "25" << 0 << true << "" << yes << 25 << "25";
-        QTest::newRow("25 with blanks") << " 25 " << 0 << true << "" << yes << 25 << " 25 ";
-        QTest::newRow("587, yes") << "587" << 0 << true << de << yes << 587 << "587";
-        QTest::newRow("587, no") << "587" << 0 << true << de << no << 25 << "25";
-        QTest::newRow("587, English, no") << "587" << 1 << true << en << no << 25 << "25";
-        QTest::newRow("587, not asked") << "587" << 0 << false << "" << yes << 587 << "587";
+        QTest::newRow("25") << "25" << 0 << true << "" << yes << 25;
+        QTest::newRow("25 with blanks") << " 25 " << 0 << true << "" << yes << 25;
+        QTest::newRow("587") << "587" << 0 << true << "" << yes << 587;
+        QTest::newRow("465") << "465" << 1 << true << "" << yes << 465;
+        QTest::newRow("2525, yes") << "2525" << 0 << true << de << yes << 2525;
+        QTest::newRow("2525, no") << "2525" << 0 << true << de << no << -1;
+        QTest::newRow("2525, English, no") << "2525" << 1 << true << en << no << -1;
+        QTest::newRow("2525, not asked") << "2525" << 0 << false << "" << yes << 2525;
     }
 
     void portCheck()
@@ -239,12 +242,10 @@ private slots:
         QFETCH(QString, question);
         QFETCH(int, answer);
         QFETCH(int, port);
-        QFETCH(QString, fieldAfter);
         ScriptedDialogs dialogs;
         if (!question.isEmpty())
             dialogs.expectMessage(MsgKind::Confirmation, question, MsgResult(answer)).caption = QStringLiteral("Port");
-        QCOMPARE(CheckPortBeforeSend(field, language, ask), port);
-        QCOMPARE(field, fieldAfter);
+        QCOMPARE(CheckPortBeforeSend(field, language, ask).value_or(-1), port);
         dialogs.verify();
     }
 

@@ -1,5 +1,6 @@
 // Building a mailing list from the customer file by the five criteria.
 #include "failing_writes.h"
+#include "mailing/list_lock.h"
 #include "mailing/mailing_list_builder.h"
 #include "platform/date_format.h"
 #include "platform/errors.h"
@@ -7,6 +8,7 @@
 #include "test_env.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 using namespace mailing;
 
@@ -62,6 +64,7 @@ private slots:
     void rowShapeAndEncoding();
     void nothingToReadOrWrite();
     void dateThatIsNoneWritesNothing();
+    void listHeldByARun();
     void listThatCannotBeWritten();
 };
 
@@ -186,6 +189,27 @@ void MailingListBuilderTest::dateThatIsNoneWritesNothing()
     QCOMPARE(testing::readBytes(listFile()), QByteArray("an earlier list\r\n"));
 }
 
+// The list of a run under way (held by it, here by this process through
+// another open of the lock) is not replaced, and says who holds it; once
+// free, the new list replaces it and the old list's journal ends with it.
+void MailingListBuilderTest::listHeldByARun()
+{
+    writeCustomers(kCustomers);
+    testing::writeBytes(listFile(), "an earlier list\r\n");
+    testing::writeBytes(listFile() + ".journal", "KTXJOURNAL 2 2026-12-16T21:00:00Z a b\nS 0 0123456789abcdef x\n");
+    {
+        const ListLock run(listFile());
+        QVERIFY(run.held());
+        const BuildResult refused = BuildMailingList(request(AllCustomers));
+        QCOMPARE(int(refused.outcome), int(BuildOutcome::ListInUse));
+        QCOMPARE(refused.holder.pid, qint64(QCoreApplication::applicationPid()));
+        QCOMPARE(testing::readBytes(listFile()), QByteArray("an earlier list\r\n"));
+        QVERIFY(QFile::exists(listFile() + ".journal"));
+    }
+    QCOMPARE(int(BuildMailingList(request(AllCustomers)).outcome), int(BuildOutcome::ListCreated));
+    QVERIFY(!QFile::exists(listFile() + ".journal"));
+}
+
 void MailingListBuilderTest::listThatCannotBeWritten()
 {
     // The list's folder cannot be made: a file stands in its place.
@@ -200,7 +224,10 @@ void MailingListBuilderTest::listThatCannotBeWritten()
         QVERIFY_THROWS_EXCEPTION(platform::FileError, BuildMailingList(request(AllCustomers)));
     }
     QCOMPARE(testing::readBytes(listFile()), QByteArray("an earlier list\r\n"));
-    QCOMPARE(QDir(m_folder + "amdata").entryList(QDir::Files | QDir::Hidden).size(), 1);
+    // No temporary left: the list, and the lock file every writer of it shares.
+    QStringList files = QDir(m_folder + "amdata").entryList(QDir::Files | QDir::Hidden);
+    files.removeAll(QFileInfo(mailing::ListLockPath(listFile())).fileName());
+    QCOMPARE(files.size(), 1);
 }
 
 KTX_TEST_MAIN(MailingListBuilderTest)

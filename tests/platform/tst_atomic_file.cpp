@@ -5,6 +5,7 @@
 // start, but never a temporary that a running writer still holds.
 #include "platform/atomic_file.h"
 #include "platform/errors.h"
+#include "platform/file_lock.h"
 #include "test_env.h"
 
 #include <QDir>
@@ -97,6 +98,8 @@ private slots:
     void namedLeftoversAreRemovedButNotWorkInProgress();
     void commitAfterAFailedWriteThrows_data();
     void commitAfterAFailedWriteThrows();
+    void folderThatCannotBeFlushedIsReported();
+    void lockIsExclusiveAcrossOpens();
 };
 
 void AtomicFileTest::killedWriteLeavesNoTemporary_data()
@@ -206,6 +209,40 @@ void AtomicFileTest::commitAfterAFailedWriteThrows()
     QCOMPARE(testing::readBytes(target), QByteArray("old\r\n"));
     QCOMPARE(folderEntries(folder()), QStringList{"clients.csv"});
     platform::setUnnamedTemporaries(true);
+}
+
+// The rename is done, but a crash could still undo it: the commit says so
+// instead of passing for a safe write.
+void AtomicFileTest::folderThatCannotBeFlushedIsReported()
+{
+    const QString path = m_dir.filePath(QStringLiteral("flushed.txt"));
+    platform::setFolderFlushFailureForTests(EIO);
+    QString error;
+    try {
+        platform::writeFileAtomically(path, "new");
+    } catch (const platform::FileError& e) {
+        error = e.message();
+    }
+    platform::setFolderFlushFailureForTests(0);
+    QVERIFY2(error.contains(QLatin1String("folder could not be flushed")) && error.contains(path), qPrintable(error));
+    QCOMPARE(testing::readBytes(path), QByteArray("new"));
+    platform::writeFileAtomically(path, "again"); // and all is well once the folder can be flushed
+}
+
+// One holder at a time, even within one process (another open of the file);
+// the refused one reads who holds it, and the lock goes with its holder.
+void AtomicFileTest::lockIsExclusiveAcrossOpens()
+{
+    const QString path = m_dir.filePath(QStringLiteral("list.csv.lock"));
+    platform::FileLock first;
+    QVERIFY(first.tryLock(path, "first holder\n"));
+    platform::FileLock second;
+    QVERIFY(!second.tryLock(path, "second\n"));
+    QCOMPARE(platform::FileLock::readHolder(path), QByteArray("first holder\n"));
+    first.unlock();
+    QCOMPARE(platform::FileLock::readHolder(path), QByteArray());
+    QVERIFY(second.tryLock(path, "second\n"));
+    QCOMPARE(platform::FileLock::readHolder(path), QByteArray("second\n"));
 }
 
 KTX_TEST_MAIN_ROLES(AtomicFileTest, QCoreApplication, writeForever)

@@ -3,6 +3,7 @@
 #include "test_env.h"
 
 #include "platform/mail_message.h"
+#include "platform/mail_mime.h"
 #include "platform/smtp_client.h"
 #include "platform/smtp_security.h"
 
@@ -325,6 +326,128 @@ private slots:
         server.stop();
         QTRY_VERIFY(!client.connected());
         QVERIFY_THROWS_EXCEPTION(SmtpError, client.send(textMail()));
+    }
+
+    // Whether a failed send may be tried again depends on where it failed:
+    // before the message's final dot nothing was taken; after it without a
+    // reply the server may have taken the mail (uncertain); a refusal after
+    // it is the server's word as anywhere else.
+    void failureKinds_data()
+    {
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<int>("failure"); // SmtpFailure
+        QTest::addColumn<int>("stage");   // SmtpStage
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<int>("kept");    // messages the server kept
+        QTest::newRow("dropped after the dot") << "drop after dot" << int(SmtpFailure::Uncertain)
+                                               << int(SmtpStage::AfterData) << "" << 1;
+        // The server takes it after the client gave up.
+        QTest::newRow("no reply after the dot in time") << "slow dot" << int(SmtpFailure::Uncertain)
+                                                        << int(SmtpStage::AfterData) << "" << 1;
+        QTest::newRow("dropped at RCPT") << "drop" << int(SmtpFailure::Connection) << int(SmtpStage::Recipient) << ""
+                                         << 0;
+        QTest::newRow("451 at RCPT") << "defer" << int(SmtpFailure::Temporary) << int(SmtpStage::Recipient)
+                                     << "451 4.7.1 Greylisted, try again later" << 0;
+        QTest::newRow("550 at RCPT") << "reject" << int(SmtpFailure::Permanent) << int(SmtpStage::Recipient)
+                                     << "550 5.1.1 Mailbox unavailable" << 0;
+        QTest::newRow("unusable address") << "address" << int(SmtpFailure::Permanent) << int(SmtpStage::Recipient)
+                                          << "" << 0;
+    }
+
+    void failureKinds()
+    {
+        QFETCH(QString, trouble);
+        QFETCH(int, failure);
+        QFETCH(int, stage);
+        QFETCH(QString, reply);
+        QFETCH(int, kept);
+        QString to = QStringLiteral("kunde@example.org");
+        SmtpServerOptions options;
+        if (trouble == QLatin1String("drop after dot"))
+            options.dropAfterDot[to] = 1;
+        else if (trouble == QLatin1String("slow dot"))
+            options.delayDot[to] = 3;
+        else if (trouble == QLatin1String("drop"))
+            options.drop[to] = 1;
+        else if (trouble == QLatin1String("defer"))
+            options.defer[to] = 1;
+        else if (trouble == QLatin1String("reject"))
+            options.reject = {to};
+        else
+            to = QStringLiteral("kunde @example.org");
+        SmtpTestServer server(options);
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        SmtpClient client;
+        pointAt(client, server);
+        client.timeouts.dataEnd = std::chrono::milliseconds(1000);
+        try {
+            client.send(textMail(QStringLiteral("x"), to));
+            QFAIL("the send did not fail");
+        } catch (const SmtpError& e) {
+            QCOMPARE(int(e.failure()), failure);
+            QCOMPARE(int(e.stage()), stage);
+            QCOMPARE(e.reply(), reply);
+            if (trouble == QLatin1String("slow dot"))
+                QVERIFY2(e.message().contains(QLatin1String("No reply after the end of the message within 1 s")),
+                         qPrintable(e.message()));
+        }
+        QVERIFY(!client.connected());
+        QTRY_COMPARE(server.messageCount(), kept);
+    }
+
+    // After the final dot the client waits for the reply as long as RFC
+    // 5321 says (10 minutes), however short the other waits are.
+    void replyAfterTheDotIsWaitedFor()
+    {
+        SmtpServerOptions options;
+        options.delayDot[QStringLiteral("*")] = 2.5;
+        SmtpTestServer server(options);
+        QVERIFY2(server.isReady(), qPrintable(server.error()));
+        SmtpClient client;
+        pointAt(client, server);
+        const std::chrono::milliseconds second(1000);
+        client.timeouts = {second, second, second, second, second, SmtpTimeouts().dataEnd};
+        QCOMPARE(client.timeouts.dataEnd, std::chrono::milliseconds(600000));
+        client.send(textMail());
+        QCOMPARE(server.messageCount(), 1);
+        QVERIFY(client.connected());
+    }
+
+    // The message goes out in pieces, and only its last piece ends it:
+    // quoted-printable lines of at most 76 characters that read back as the
+    // text, attachments in base64 lines of 76.
+    void quotedPrintable_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("plain") << QByteArray("Hallo\r\n");
+        QTest::newRow("long line") << QByteArray(300, 'x') + "\r\n";
+        QTest::newRow("long umlauts") << QString(100, QChar(0xfc)).toUtf8() + "\r\n";
+        QTest::newRow("blank at the end") << QByteArray("a  \r\nb\t\r\n");
+        QTest::newRow("equals and dots") << QByteArray(".\r\n=3D=\r\n.. x\r\n");
+        QTest::newRow("76 exactly") << QByteArray(76, 'y') + "\r\n" + QByteArray(75, 'z') + "=\r\n";
+        QTest::newRow("no line end") << QByteArray("last");
+    }
+
+    void quotedPrintable()
+    {
+        QFETCH(QByteArray, text);
+        const QByteArray encoded = platform::quotedPrintable(text);
+        QByteArray decoded;
+        for (const QByteArray& line : encoded.split('\n')) {
+            QVERIFY2(line.size() <= 77, line.constData()); // 76 and the CR
+            QVERIFY2(!line.endsWith(" \r") && !line.endsWith("\t\r"), line.constData());
+        }
+        QByteArray rest = encoded;
+        rest.replace("=\r\n", "");
+        for (qsizetype i = 0; i < rest.size(); ++i) {
+            if (rest[i] == '=') {
+                decoded += char(rest.mid(i + 1, 2).toInt(nullptr, 16));
+                i += 2;
+            } else {
+                decoded += rest[i];
+            }
+        }
+        QCOMPARE(decoded, text);
     }
 
     void tlsAndLogin_data()

@@ -8,6 +8,11 @@ terminated. Into --dir it writes:
                     connection, tls, auth_user
   connections.log   one line per TCP connection (STARTTLS does not count)
   logins.log        one line per login attempt: "ok" or "refused"
+  dots.log          one line per message whose final dot arrived, before
+                    any delay or drop: its first recipient
+A message whose connection is dropped after its dot (--drop-after-dot) is
+kept and listed like any other, with "dropped": true: the server may have
+taken it, and a client that sends it again makes a second copy.
 """
 import argparse
 import asyncio
@@ -29,12 +34,23 @@ def counted(entries):
     return out
 
 
+def delays(entries):
+    """["addr=SECONDS", "*=SECONDS", ...] -> {addr: seconds}"""
+    out = {}
+    for e in entries:
+        address, _, seconds = e.rpartition("=")
+        out[address.lower()] = float(seconds)
+    return out
+
+
 class Recorder:
-    def __init__(self, folder, reject, defer, drop):
+    def __init__(self, folder, reject, defer, drop, drop_after_dot, delay_dot):
         self.folder = folder
         self.reject = {r.lower() for r in reject}
         self.defer = counted(defer)  # still to answer 451
         self.drop = counted(drop)    # still to drop the connection
+        self.drop_after_dot = counted(drop_after_dot)
+        self.delay_dot = delays(delay_dot)
         self.connections = 0
         self.messages = 0
 
@@ -59,6 +75,15 @@ class Recorder:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
+        first = envelope.rcpt_tos[0].lower() if envelope.rcpt_tos else ""
+        with open(os.path.join(self.folder, "dots.log"), "a") as f:
+            f.write(first + "\n")
+        delay = self.delay_dot.get(first, self.delay_dot.get("*", 0))
+        if delay > 0:
+            await asyncio.sleep(delay)
+        dropped = self.drop_after_dot.get(first, 0) > 0
+        if dropped:
+            self.drop_after_dot[first] -= 1
         self.messages += 1
         name = "%04d.eml" % self.messages
         with open(os.path.join(self.folder, name), "wb") as f:
@@ -73,9 +98,13 @@ class Recorder:
             "tls": tls,
             "auth_user": session.auth_data.login.decode()
             if isinstance(session.auth_data, LoginPassword) else None,
+            "dropped": dropped,
         }
         with open(os.path.join(self.folder, "messages.jsonl"), "a") as f:
             f.write(json.dumps(entry) + "\n")
+        if dropped:
+            # Taken, but the client never hears of it.
+            server.transport.abort()
         return "250 Message accepted"
 
 
@@ -126,12 +155,19 @@ def main():
                    help="ADDR=N: answer 451 to ADDR's first N RCPTs (repeatable)")
     p.add_argument("--drop", action="append", default=[],
                    help="ADDR=N: drop the connection at ADDR's first N RCPTs")
+    p.add_argument("--drop-after-dot", action="append", default=[],
+                   help="ADDR=N: keep ADDR's first N messages but drop the "
+                        "connection after their final dot, without a reply")
+    p.add_argument("--delay-dot", action="append", default=[],
+                   help="ADDR=SECONDS: wait this long before the reply to the "
+                        "final dot of a message to ADDR ('*': every message)")
     p.add_argument("--logins-accepted", type=int, default=-1,
                    help="refuse every login after this many good ones "
                         "(an account the provider locked); -1: no limit")
     a = p.parse_args()
 
-    recorder = Recorder(a.dir, a.reject, a.defer, a.drop)
+    recorder = Recorder(a.dir, a.reject, a.defer, a.drop, a.drop_after_dot,
+                        a.delay_dot)
     context = None
     if a.cert:
         context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)

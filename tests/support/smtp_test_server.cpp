@@ -67,6 +67,10 @@ SmtpTestServer::SmtpTestServer(const SmtpServerOptions& options)
         args << QStringLiteral("--defer") << it.key() + QLatin1Char('=') + QString::number(it.value());
     for (auto it = options.drop.begin(); it != options.drop.end(); ++it)
         args << QStringLiteral("--drop") << it.key() + QLatin1Char('=') + QString::number(it.value());
+    for (auto it = options.dropAfterDot.begin(); it != options.dropAfterDot.end(); ++it)
+        args << QStringLiteral("--drop-after-dot") << it.key() + QLatin1Char('=') + QString::number(it.value());
+    for (auto it = options.delayDot.begin(); it != options.delayDot.end(); ++it)
+        args << QStringLiteral("--delay-dot") << it.key() + QLatin1Char('=') + QString::number(it.value());
     if (options.loginsAccepted >= 0)
         args << QStringLiteral("--logins-accepted") << QString::number(options.loginsAccepted);
 
@@ -126,6 +130,7 @@ QList<StoredMail> SmtpTestServer::messages() const
         m.connection = o.value(QStringLiteral("connection")).toInt();
         m.tls = o.value(QStringLiteral("tls")).toBool();
         m.authUser = o.value(QStringLiteral("auth_user")).toString();
+        m.dropped = o.value(QStringLiteral("dropped")).toBool();
         out.append(m);
     }
     return out;
@@ -137,6 +142,11 @@ int SmtpTestServer::messageCount() const
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     return int(f.readAll().count('\n'));
+}
+
+int SmtpTestServer::dotCount() const
+{
+    return int(fileLines(m_dir.filePath(QStringLiteral("dots.log"))).size());
 }
 
 QHash<QString, int> SmtpTestServer::mailsPerRecipient() const

@@ -22,6 +22,11 @@ struct SmtpServerOptions {
     QStringList reject;       // recipients refused with 550
     QMap<QString, int> defer; // recipient -> how many of its first RCPTs get 451
     QMap<QString, int> drop;  // recipient -> at how many of its first RCPTs the connection drops
+    // recipient -> how many of its first messages are kept but answered by
+    // a dropped connection after their final dot
+    QMap<QString, int> dropAfterDot;
+    // recipient ("*" every one) -> seconds before the reply to the final dot
+    QMap<QString, double> delayDot;
     int loginsAccepted = -1;  // every login after this many good ones is refused; -1 no limit
     quint16 port = 0;         // 0: a free port the system picks
 };
@@ -33,6 +38,7 @@ struct StoredMail {
     int connection = 0; // 1 for the server's first connection
     bool tls = false;
     QString authUser;
+    bool dropped = false; // the connection was dropped after its dot
 };
 
 // A self-made certificate for "localhost" and 127.0.0.1, made once per test
@@ -59,6 +65,8 @@ public:
     int loginAttempts() const; // good and refused
     QList<StoredMail> messages() const;
     int messageCount() const; // cheaper than messages().size(), for polling
+    // Messages whose final dot arrived (also those still waiting for a delayed reply).
+    int dotCount() const;
     // Accepted mails per recipient address (as the envelope gave it).
     QHash<QString, int> mailsPerRecipient() const;
     void stop(); // waits until the server has exited

@@ -63,4 +63,16 @@ QByteArray firstLineOf(QProcess& process, int ms)
     return process.readLine().trimmed();
 }
 
+bool waitUntil(const std::function<bool()>& condition, int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.elapsed() > ms)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
 } // namespace testing

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 namespace testing {
 
 class IsolatedHome {
@@ -30,6 +32,10 @@ QByteArray readBytes(const QString& path);
 // ended or `ms` passed first). For test programs started again in another
 // role that say when they are ready.
 QByteArray firstLineOf(QProcess& process, int ms = 60000);
+
+// Waits, letting events through, until the condition holds; false when
+// `ms` passed first.
+bool waitUntil(const std::function<bool()>& condition, int ms = 60000);
 
 // For KTX_TEST_MAIN_ROLES: no other role, run the tests.
 inline int testsOnly(int, char**)

@@ -61,6 +61,12 @@ void TFormKunde::Button11Click()
         case mailing::BuildOutcome::NoDataFound:
             platform::dialogs().message(MsgKind::Warning, Texts.mailingCaption, Texts.noDataFound, MsgButtons::Ok);
             break;
+        case mailing::BuildOutcome::ListInUse:
+            platform::dialogs().message(MsgKind::Warning, Texts.mailingCaption,
+                                        mailing::ListInUseText(mailing::ListUse::Building, request.listFile,
+                                                               result.holder, Sprache),
+                                        MsgButtons::Ok);
+            break;
         case mailing::BuildOutcome::ListCreated:
             platform::dialogs().message(MsgKind::Information, Texts.mailingCaption, Texts.listCreated,
                                         MsgButtons::Ok);

@@ -152,8 +152,10 @@ void TFormNewMail::ToolButton4Click()
 void TFormNewMail::runScheduledMailing()
 {
     // A test mail under way: the next tick tries again.
-    if (m_busy)
+    if (m_busy) {
+        PanelMessage->setText(Texts.scheduleWaitingBusy);
         return;
+    }
     // The schedule fires once, so it is stored as gone before the first mail
     // goes out: a crash, a kill or the end of the session during the run,
     // or a save that fails after it, must not leave it armed to send the

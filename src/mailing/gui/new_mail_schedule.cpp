@@ -1,8 +1,8 @@
 // The online indicator and the schedule of the next automatic mailing.
 #include "mailing/gui/new_mail_window.h"
 
-#include "common/app_config.h"
 #include "common/trimmed.h"
+#include "mailing/gui/status_panel.h"
 #include "mailing/mail_texts.h"
 #include "mailing/schedule.h"
 #include "platform/date_format.h"
@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTimeEdit>
 #include <QTimer>
 
@@ -27,7 +28,24 @@ void TFormNewMail::startOnlineCheck(bool forSchedule)
 {
     // A click during a tick's check takes it over; the tick still gets its answer.
     m_checkForSchedule = forSchedule || (m_checkForSchedule && m_onlineCheck->isRunning());
-    m_onlineCheck->start(common::config::onlineCheckHost(), common::config::onlineCheckPort());
+    // Online is what a mailing needs: the account's mail server takes a
+    // connection (a company network may reach it and nothing else).
+    QString host;
+    quint16 port = 0;
+    if (!mailServer(host, port)) {
+        QTimer::singleShot(0, this, [this] { onlineCheckDone(false); });
+        return;
+    }
+    m_onlineCheck->start(host, port);
+}
+
+bool TFormNewMail::mailServer(QString& host, quint16& port) const
+{
+    host = common::Trimmed(EditHost->text());
+    bool ok = false;
+    const int number = EditPort->text().trimmed().toInt(&ok);
+    port = ok && number > 0 && number <= 65535 ? quint16(number) : 0;
+    return !host.isEmpty() && port != 0;
 }
 
 void TFormNewMail::onlineCheckDone(bool online)
@@ -37,8 +55,18 @@ void TFormNewMail::onlineCheckDone(bool online)
     emit OnlineCheckFinished(online);
     // The operator may have disarmed the schedule while the check ran; a
     // program being ended leaves it armed for its next run.
-    if (forSchedule && online && Timer1->isActive() && IsScheduleDue() && !platform::shutdownRequested())
+    if (!forSchedule || !Timer1->isActive() || !IsScheduleDue() || platform::shutdownRequested())
+        return;
+    if (online) {
         runScheduledMailing();
+        return;
+    }
+    // Due, but the next tick must try again: the panel says why it waits.
+    QString host;
+    quint16 port = 0;
+    const QString why = mailServer(host, port) ? m_onlineCheck->failure() : Texts.noMailServer;
+    const QString server = common::Trimmed(EditHost->text()) + QLatin1Char(':') + EditPort->text().trimmed();
+    PanelMessage->setText(Texts.scheduleWaitingOffline.arg(server, why));
 }
 
 void TFormNewMail::ShowOnlineState(bool online)

@@ -192,6 +192,8 @@ private:
     // Online indicator and schedule steps.
     void showOnlinePicture(bool online);
     void startOnlineCheck(bool forSchedule);
+    // The account's mail server as typed; false without a host or a port number.
+    bool mailServer(QString& host, quint16& port) const;
     void onlineCheckDone(bool online);
     void restoreSchedule();
     void applyArming();

@@ -8,7 +8,10 @@ OnlineCheck::OnlineCheck(QObject* parent)
     : QObject(parent)
 {
     m_timeout.setSingleShot(true);
-    connect(&m_timeout, &QTimer::timeout, this, [this] { finish(false); });
+    connect(&m_timeout, &QTimer::timeout, this, [this] {
+        m_failure = QStringLiteral("no answer within %1 s").arg(m_timeout.interval() / 1000.0);
+        finish(false);
+    });
 }
 
 OnlineCheck::~OnlineCheck()
@@ -19,9 +22,13 @@ OnlineCheck::~OnlineCheck()
 void OnlineCheck::start(const QString& host, quint16 port, int timeoutMs)
 {
     dropSocket();
+    m_failure.clear();
     m_socket = new QTcpSocket(this);
     connect(m_socket, &QTcpSocket::connected, this, [this] { finish(true); });
-    connect(m_socket, &QTcpSocket::errorOccurred, this, [this] { finish(false); });
+    connect(m_socket, &QTcpSocket::errorOccurred, this, [this] {
+        m_failure = m_socket->errorString();
+        finish(false);
+    });
     m_timeout.start(timeoutMs);
     m_socket->connectToHost(host, port);
 }

@@ -129,6 +129,9 @@ private:
     void showFileName();
     int numberColumnWidth() const;
     void writeList(const QString& path, const std::vector<int>& rows);
+    // The markers of an interrupted mailing of the list, shown in their rows
+    // (form_grid_journal.cpp).
+    void showInterruptedRun(const QStringList& lines);
 
     platform::TextFormat m_format; // how the list was read, for writing it back
     QString m_openFilter;           // the open dialog's filter as last set

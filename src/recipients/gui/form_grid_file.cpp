@@ -3,6 +3,7 @@
 #include "recipients/gui/form_grid.h"
 
 #include "common/gui/status_panels.h"
+#include "mailing/list_lock.h"
 #include "platform/atomic_file.h"
 #include "platform/command_guard.h"
 #include "platform/dialogs.h"
@@ -32,12 +33,17 @@ void TFormGrid::LoadList()
     }
     m_format = data.format;
     Model->change([&](RecipientTable& table) { table.loadLines(data.lines); });
+    showInterruptedRun(data.lines);
     FormResize();
     StatusBar1->setPanelText(0, QString::fromUtf16(kLoadedLinesLabel) + QString::number(data.lines.size()));
 }
 
 void TFormGrid::writeList(const QString& path, const std::vector<int>& rows)
 {
+    // Not while a mailing run works on the list: its end would write over it.
+    const mailing::ListLock lock(path);
+    if (!lock.held())
+        throw platform::AppError(mailing::ListInUseText(mailing::ListUse::Saving, path, lock.holder(), Language));
     const platform::WaitCursor hourglass;
     // Line by line: a long list is never held as lines or bytes all at once.
     platform::writeTextFile(path, qsizetype(rows.size()), [&](qsizetype i) { return Table.listLine(rows[size_t(i)]); },

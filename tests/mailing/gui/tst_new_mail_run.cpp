@@ -219,7 +219,7 @@ void TestNewMailRun::badPortEndsTheCommand()
     } else {
         m_dialogs->expectMessage(MsgKind::Confirmation,
                                  QStringLiteral("Mailing an 2 Empfänger aus list.csv versenden?"), MsgResult::Yes);
-        expectPortQuestions(2);
+        expectPortQuestions(1); // once for the run
     }
     (testMail ? m_form->ToolButton8 : m_form->ToolButton3)->click();
     m_dialogs->verify();
@@ -343,7 +343,11 @@ void TestNewMailRun::interruptedRunIsResumedWithItsExpectedEnd()
     {
         mailing::RecipientRow first = mailing::ParseRecipientRow(mailing::ReadRecipientList(listPath()).lines[0]);
         first.sent = QStringLiteral("16.12.2026 21:00:00");
-        mailing::MailJournal(listPath(), {}, 4).record(0, first, true);
+        const QStringList lines = mailing::ReadRecipientList(listPath()).lines;
+        const mailing::JournalHeader header{
+            QDateTime(QDate(2026, 12, 16), QTime(20, 59, 58)), mailing::ListFingerprint(lines),
+            mailing::FilesFingerprint(lines, m_form->Dispatcher.DefaultMessageFile)};
+        mailing::MailJournal(listPath(), header, {}, 4).record(0, first, mailing::RowResult::Sent);
     }
     m_form->Dispatcher.ConfirmUnusualPort = false;
     const int before = m_server->messages().size();
@@ -354,7 +358,8 @@ void TestNewMailRun::interruptedRunIsResumedWithItsExpectedEnd()
     });
 
     m_dialogs->expectMessage(MsgKind::Confirmation,
-                             QStringLiteral("Das letzte Mailing aus list.csv wurde nicht beendet (1 Mail(s) versendet).\n\n"
+                             QStringLiteral("Das letzte Mailing aus list.csv (gestartet 16.12.2026 20:59:58) wurde "
+                                            "nicht beendet (1 Mail(s) versendet).\n\n"
                                             "Ja: nur die Zeilen senden, die dabei noch nicht versendet wurden.\n"
                                             "Nein: die ganze Liste senden."),
                              MsgResult::Yes);

@@ -64,7 +64,6 @@ private slots:
 
 private:
     mailing::MailSettings account() const;
-    void pointCheckAt(quint16 port);
     void tickAndWait();
     // Records the schedule date stored when a run starts (m_storedAtRunStart).
     void watchStoredSchedule();
@@ -81,8 +80,10 @@ void TestNewMailSchedule::initTestCase()
 {
     m_server = std::make_unique<SmtpTestServer>();
     QVERIFY2(m_server->isReady(), qPrintable(m_server->error()));
-    // The SMTP server's port is open: the connection check says online.
-    pointCheckAt(m_server->port());
+    // No other host is asked whether the computer is online: the account's
+    // mail server taking a connection is what counts (here nothing outside
+    // is reachable at all, as on a closed company network).
+    qunsetenv("KTXCLIENT_CONFIG");
 }
 
 void TestNewMailSchedule::init()
@@ -106,13 +107,6 @@ mailing::MailSettings TestNewMailSchedule::account() const
     s.password = QStringLiteral("geheim");
     s.port = QString::number(m_server->port());
     return s;
-}
-
-void TestNewMailSchedule::pointCheckAt(quint16 port)
-{
-    const QString config = m_dir.filePath(QStringLiteral("ktxclient.conf"));
-    testing::writeBytes(config, QStringLiteral("[Mail]\nCheckHost=127.0.0.1\nCheckPort=%1\n").arg(port).toUtf8());
-    qputenv("KTXCLIENT_CONFIG", QFile::encodeName(config));
 }
 
 // Timer1's handler, as the timer calls it; the connection check answers later.
@@ -313,11 +307,7 @@ void TestNewMailSchedule::tickAtADueTimeRunsWithoutQuestions()
     const int before = m_server->messages().size();
     watchStoredSchedule();
 
-    // Only the port question, which every send with a port other than 25 asks.
-    m_dialogs->expectMessage(MsgKind::Confirmation, QStringLiteral(
-        "Sie verwenden eine ungewöhnliche Portnummer (Standard=25). Ist diese Nummer korrekt?"), MsgResult::Yes);
-    m_dialogs->expectMessage(MsgKind::Confirmation, QStringLiteral(
-        "Sie verwenden eine ungewöhnliche Portnummer (Standard=25). Ist diese Nummer korrekt?"), MsgResult::Yes);
+    // Not even the port question: nobody is there to answer it.
     tickAndWait();
     m_dialogs->verify();
 
@@ -349,10 +339,10 @@ void TestNewMailSchedule::tickBeforeTheTimeOrOfflineDoesNothing()
     QVERIFY(closed.listen(QHostAddress::LocalHost));
     const quint16 closedPort = closed.serverPort();
     closed.close();
-    if (!online)
-        pointCheckAt(closedPort);
 
     mailing::MailSettings s = account();
+    if (!online)
+        s.port = QString::number(closedPort); // the mail server does not answer
     const QDate day = QDate::currentDate().addDays(daysAhead);
     s.scheduleDate = toDayCount(QDateTime(day, QTime(0, 0)));
     s.scheduleTime = toDayCount(QDateTime(day, QTime(0, 0)));
@@ -363,12 +353,20 @@ void TestNewMailSchedule::tickBeforeTheTimeOrOfflineDoesNothing()
     const int before = m_server->messages().size();
 
     tickAndWait();
-    pointCheckAt(m_server->port());
 
     QCOMPARE(m_server->messages().size(), before);
     QCOMPARE(m_form->IsOnline, online);
     QVERIFY(m_form->CheckBox1->isChecked());
     QVERIFY(m_form->Timer1->isActive());
+    // A due run that cannot start says why; one not due yet says nothing.
+    const QString panel = m_form->PanelMessage->text();
+    if (online)
+        QCOMPARE(panel, QString());
+    else
+        QVERIFY2(panel.startsWith(QStringLiteral("Geplantes Mailing wartet: Der Mailserver 127.0.0.1:%1 ist nicht "
+                                                 "erreichbar (")
+                                      .arg(closedPort)),
+                 qPrintable(panel));
 }
 
 void TestNewMailSchedule::armedScheduleFiresWithTheWindowClosed()
@@ -384,7 +382,6 @@ void TestNewMailSchedule::armedScheduleFiresWithTheWindowClosed()
     // Empty after the show (the default list); the test names its own.
     QVERIFY(m_form->ListFile.isEmpty());
     m_form->ListFile = listPath();
-    m_form->Dispatcher.ConfirmUnusualPort = false;
     QSignalSpy active(m_form.get(), &mailing::TFormNewMail::RunActiveChanged);
     const int before = m_server->messages().size();
     watchStoredSchedule();

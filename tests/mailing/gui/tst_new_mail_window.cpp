@@ -102,12 +102,11 @@ void TestNewMailWindow::cleanup()
     qunsetenv("KTXCLIENT_CONFIG");
 }
 
+// The connection check asks the account's mail server, as typed.
 void TestNewMailWindow::pointCheckAt(const QString& host, quint16 port)
 {
-    const QString config = m_dir.filePath(QStringLiteral("ktxclient.conf"));
-    testing::writeBytes(config, QStringLiteral("[Mail]\nCheckHost=%1\nCheckPort=%2\n")
-                                    .arg(host).arg(port).toUtf8());
-    qputenv("KTXCLIENT_CONFIG", QFile::encodeName(config));
+    m_form->EditHost->setText(host);
+    m_form->EditPort->setText(port ? QString::number(port) : QString());
 }
 
 QStringList TestNewMailWindow::toolbarButtons() const
@@ -216,6 +215,7 @@ void TestNewMailWindow::connectionCheck_data()
     QTest::addColumn<QString>("word");
     QTest::newRow("port open") << true << QStringLiteral("Verbunden");
     QTest::newRow("port closed") << false << QStringLiteral("Offline");
+    QTest::newRow("no mail server entered") << false << QStringLiteral("Offline");
 }
 
 void TestNewMailWindow::connectionCheck()
@@ -227,7 +227,10 @@ void TestNewMailWindow::connectionCheck()
     const quint16 port = server.serverPort();
     if (!open)
         server.close();
-    pointCheckAt(QStringLiteral("127.0.0.1"), port);
+    if (QTest::currentDataTag() == QByteArray("no mail server entered"))
+        pointCheckAt(QString(), 0);
+    else
+        pointCheckAt(QStringLiteral("127.0.0.1"), port);
 
     QVERIFY(!m_form->LabelStatus->isVisible()); // hidden until the first check
     QVERIFY(m_form->ImageDisconnect->isVisible());
