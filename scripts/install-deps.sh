@@ -7,7 +7,7 @@ set -eu
 # qt6-translations-l10n: Qt's own texts (Yes/No/Cancel...) in German.
 PACKAGES="build-essential cmake ninja-build pkg-config
 qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-gtk-platformtheme qt6-translations-l10n
-libcurl4-openssl-dev ca-certificates openssl
+libcurl4-openssl-dev libicu-dev ca-certificates openssl
 adwaita-icon-theme fonts-dejavu-core fonts-liberation2
 python3 python3-aiosmtpd
 xvfb xauth poppler-utils
