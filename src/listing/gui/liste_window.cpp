@@ -25,6 +25,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace listing {
@@ -102,6 +103,8 @@ void TFormListe::FormShow()
     NewFile.clear();
     KundenNr.clear();
     KundenZeile = -1;
+    NewFileZeile = -1;
+    std::vector<qint32>().swap(m_savedOrder);
     SortDescending = true;
     SearchStart = 0;
     // The rows stand in file order: no sort indicator, no selection.
@@ -210,10 +213,15 @@ void TFormListe::ToolButton1Click()
 {
     KundenNr.clear();
     KundenZeile = -1;
+    NewFileZeile = -1;
     const qsizetype row = SelectedRow();
     if (row >= 0) {
         KundenNr = Rows.cellText(row, 1);
         KundenZeile = Rows.recordLine(row);
+        // The opener reloads the saved order before it shows the customer.
+        const auto saved = std::find(m_savedOrder.begin(), m_savedOrder.end(), qint32(KundenZeile));
+        if (saved != m_savedOrder.end())
+            NewFileZeile = (saved - m_savedOrder.begin()) + 1;
     }
     accept();
 }
@@ -257,6 +265,7 @@ void TFormListe::SaveSortedList()
     if (!written)
         return;
     NewFile = path;
+    m_savedOrder = Rows.order();
     showMessage(Texts.dataSaved + QStringLiteral(": ") + path, Texts.saveCaption);
 }
 
@@ -267,6 +276,7 @@ void TFormListe::ButtonDelClick()
             return;
         platform::deleteFile(NewFile);
         NewFile.clear();
+        std::vector<qint32>().swap(m_savedOrder);
         showMessage(Texts.sortingDeleted, QString::fromUtf16(kSortingDeletedCaption));
     });
 }
