@@ -4,11 +4,14 @@
 #include "common/gui/status_panels.h"
 #include "common/record_fields.h"
 #include "common/trimmed.h"
+#include "failing_writes.h"
 #include "customers/gui/kunde.h"
 #include "gui/gui_test_main.h"
 #include "gui/kunde_fixture.h"
+#include "gui/screenshots.h"
 #include "mailing/gui/new_mail_window.h"
 #include "mailing/settings_file.h"
+#include "platform/file_stamp.h"
 #include "platform/date_format.h"
 #include "recorded_services.h"
 #include "scripted_dialogs.h"
@@ -76,7 +79,8 @@ private slots:
     void customerFileThatCannotBeWritten();
     void closeSequence_data();
     void closeSequence();
-    void closingWritesTheFileOnceMore();
+    void closingWritesTheFileOnlyWhenItLacksTheStore_data();
+    void closingWritesTheFileOnlyWhenItLacksTheStore();
     void languageSwitchBackAndForth();
     void controlsAndWindowShape();
     void button10OpensTheMailWindowModally();
@@ -230,13 +234,47 @@ void KundeShellTest::closeSequence()
         QCOMPARE(w->EditName->text(), QString("AlphaX"));
 }
 
-void KundeShellTest::closingWritesTheFileOnceMore()
+void KundeShellTest::closingWritesTheFileOnlyWhenItLacksTheStore_data()
 {
-    f().writeCustomers({"1;a", "2;b"});
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("nothing: the file stays untouched") << "" << false;
+    QTest::newRow("a record saved: no second write") << "saved" << false;
+    QTest::newRow("the file removed: written again") << "removed" << true;
+    QTest::newRow("the file replaced: written again") << "replaced" << true;
+    QTest::newRow("a save that failed: written at closing") << "failed" << true;
+}
+
+void KundeShellTest::closingWritesTheFileOnlyWhenItLacksTheStore()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, written);
+    f().writeCustomers({"1;a;;;;;a@b.de", "2;b"});
     auto w = testing::startKunde();
-    QFile::remove(f().customerFile());
+    QByteArray expected = kHeader + "1;a;;;;;a@b.de\r\n2;b\r\n";
+    if (meanwhile == "removed") {
+        QFile::remove(f().customerFile());
+    } else if (meanwhile == "replaced") {
+        f().writeData("clients.csv", kHeader + "9;fremd\r\n");
+    } else if (meanwhile == "saved" || meanwhile == "failed") {
+        typeInto(w->EditName, "X");
+        expected = kHeader + "1;a;;X;;;a@b.de;;;;;;;;\r\n2;b\r\n";
+        std::optional<testing::FailingWrites> failing;
+        if (meanwhile == "failed") {
+            failing.emplace(f().dataDir());
+            dlg().expectMessageContaining(MsgKind::Error, "clients.csv");
+        }
+        w->Button6Click();
+        dlg().verify();
+        // The edit still counts as unsaved; No leaves writing to the closing.
+        if (meanwhile == "failed")
+            dlg().expectMessage(MsgKind::Confirmation, QString::fromUtf8("Vor dem Beenden speichern?"), MsgResult::No);
+    }
+    // Every write is atomic: a file written at closing is a new file.
+    const std::optional<platform::FileStamp> before = platform::fileStamp(f().customerFile());
     QVERIFY(w->close());
-    QCOMPARE(f().readData("clients.csv"), kHeader + "1;a\r\n2;b\r\n");
+    QCOMPARE(f().readData("clients.csv"), expected);
+    QCOMPARE(platform::fileStamp(f().customerFile()) != before, written);
 }
 
 void KundeShellTest::languageSwitchBackAndForth()
