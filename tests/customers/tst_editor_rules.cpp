@@ -66,7 +66,9 @@ void EditorRulesTest::email_data()
     QTest::newRow("normal") << "anna@example.com" << true;
     QTest::newRow("blanks around") << "  anna@example.com \t" << true;
     QTest::newRow("empty") << "" << false;
-    QTest::newRow("dot before at") << "anna.schmidt@example.com" << false;
+    QTest::newRow("dot before at") << "anna.schmidt@example.com" << true;
+    QTest::newRow("dots on both sides") << "a.b.c@mail.example.org" << true;
+    QTest::newRow("dot only before at") << "anna.schmidt@localhost" << false;
     QTest::newRow("no dot") << "anna@localhost" << false;
     QTest::newRow("no at") << "anna.example.com" << false;
 }

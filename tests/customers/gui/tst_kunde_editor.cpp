@@ -266,7 +266,8 @@ void KundeEditorTest::emailWarningStillSaves_data()
     QTest::addColumn<QString>("mail");
     QTest::addColumn<bool>("warned");
     QTest::newRow("empty") << "" << true;
-    QTest::newRow("full stop before the at sign") << "anna.schmidt@example.com" << true;
+    QTest::newRow("full stop before the at sign") << "anna.schmidt@example.com" << false;
+    QTest::newRow("full stop only before the at sign") << "anna.schmidt@localhost" << true;
     QTest::newRow("plausible") << "anna@example.com" << false;
 }
 
