@@ -10,7 +10,7 @@ set -eu
 # checks the Debian package.
 PACKAGES="build-essential cmake ninja-build pkg-config
 qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-gtk-platformtheme qt6-translations-l10n
-libcurl4-openssl-dev ca-certificates openssl
+libcurl4-openssl-dev libicu-dev ca-certificates openssl
 adwaita-icon-theme fonts-dejavu-core fonts-liberation2
 python3 python3-aiosmtpd python3-vobject radicale
 xvfb xauth poppler-utils

@@ -3,6 +3,8 @@
 #include "common/record_fields.h"
 #include "common/trimmed.h"
 
+#include <QStringList>
+
 namespace customers {
 
 QString headerLine()
@@ -26,6 +28,17 @@ QString joinCustomerFields(const CustomerFields& fields)
         line += common::Trimmed(fields[k]);
     }
     return line;
+}
+
+QString customerName(const CustomerFields& fields)
+{
+    QStringList parts;
+    for (const int pos : {PosName, PosFirstName}) {
+        const QString part = common::Trimmed(fields[pos]);
+        if (!part.isEmpty())
+            parts << part;
+    }
+    return parts.isEmpty() ? common::Trimmed(fields[PosCompany]) : parts.join(QStringLiteral(", "));
 }
 
 } // namespace customers

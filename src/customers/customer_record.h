@@ -28,4 +28,8 @@ CustomerFields splitCustomerLine(QStringView line);
 // The line the editor stores: every value trimmed, 15 values, 14 ';'.
 QString joinCustomerFields(const CustomerFields& fields);
 
+// Who a record is, for a question about it: "Name, First name" (whichever is
+// there), else the company; empty when the record has none of them.
+QString customerName(const CustomerFields& fields);
+
 } // namespace customers

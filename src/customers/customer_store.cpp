@@ -22,6 +22,7 @@ void CustomerStore::clear()
     m_extra.clear();
     m_lines.clear();
     m_format = platform::TextFormat{};
+    m_savedStamp.reset();
 }
 
 void CustomerStore::load(const QString& path)
@@ -42,6 +43,18 @@ void CustomerStore::load(const QString& path)
     m_base = std::move(bytes);
     m_format = format;
     index();
+    noteSavedIn(path);
+}
+
+void CustomerStore::noteSavedIn(const QString& path)
+{
+    m_savedPath = path;
+    m_savedStamp = platform::fileStamp(path);
+}
+
+bool CustomerStore::isSavedIn(const QString& path) const
+{
+    return m_savedStamp && path == m_savedPath && platform::fileStamp(path) == m_savedStamp;
 }
 
 void CustomerStore::index()
@@ -161,6 +174,7 @@ void CustomerStore::append(const QString& text)
 {
     const Span span = store(text);
     m_lines.push_back(span);
+    m_savedStamp.reset();
 }
 
 bool CustomerStore::replace(qsizetype index, const QString& text)
@@ -169,6 +183,7 @@ bool CustomerStore::replace(qsizetype index, const QString& text)
         return false;
     const Span span = store(text);
     m_lines[size_t(index)] = span;
+    m_savedStamp.reset();
     return true;
 }
 
@@ -177,6 +192,7 @@ bool CustomerStore::remove(qsizetype index)
     if (index < 0 || index >= lineCount())
         return false;
     m_lines.erase(m_lines.begin() + index);
+    m_savedStamp.reset();
     return true;
 }
 
@@ -328,6 +344,7 @@ void CustomerStore::save(const QString& path)
         ++i;
     }
     out.commit();
+    noteSavedIn(path);
 }
 
 StoredLineWriter::StoredLineWriter(const QString& path, const platform::TextFormat& format)

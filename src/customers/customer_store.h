@@ -14,6 +14,7 @@
 // another encoding, turn the file into UTF-8 with a byte-order mark.
 #include "platform/atomic_file.h"
 #include "platform/big_buffer.h"
+#include "platform/file_stamp.h"
 #include "platform/text_file.h"
 
 #include <QByteArray>
@@ -56,6 +57,11 @@ public:
 
     const platform::TextFormat& format() const { return m_format; }
 
+    // True when the file at `path` is the one the store was last read from or
+    // written to, unchanged since, and the store has not changed either: a
+    // save would write what the file holds.
+    bool isSavedIn(const QString& path) const;
+
     // Lines in their stored form, for readers that walk many lines without
     // decoding them: Windows-1252 bytes for ANSI files, UTF-8 for all others.
     // In both, every byte up to 32 and every ';' is that ASCII character.
@@ -74,6 +80,7 @@ private:
     };
 
     QByteArrayView bytesOf(const Span& span) const;
+    void noteSavedIn(const QString& path);
     Span store(const QString& text);
     void convertToUtf8();
     // The shape of all lines' bytes as UTF-8 (line ends are ASCII).
@@ -97,6 +104,9 @@ private:
     QByteArray m_extra;
     std::vector<Span, platform::BigAllocator<Span>> m_lines;
     platform::TextFormat m_format;
+    // The file the store last matched (load or save); reset by every change.
+    QString m_savedPath;
+    std::optional<platform::FileStamp> m_savedStamp;
 };
 
 // Writes lines given in a store's stored form to a file, atomically, in a

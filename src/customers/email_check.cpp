@@ -8,8 +8,8 @@ bool IsEmailPlausible(const QString& address)
 {
     const QString text = common::Trimmed(address);
     const qsizetype at = text.indexOf(QLatin1Char('@'));
-    const qsizetype dot = text.indexOf(QLatin1Char('.'));
-    return at >= 0 && dot >= 0 && at < dot;
+    // Dots before the '@' are common ("first.last@..."); the domain needs one.
+    return at >= 0 && text.indexOf(QLatin1Char('.'), at + 1) > at;
 }
 
 } // namespace customers

@@ -3,8 +3,8 @@
 
 namespace customers {
 
-// The save command's plausibility test: the trimmed address holds an '@' and a
-// '.', and the first '@' comes before the first '.'. Empty is implausible.
+// The save command's plausibility test: the trimmed address holds an '@' with
+// a '.' somewhere after it; dots before the '@' are fine. Empty is implausible.
 bool IsEmailPlausible(const QString& address);
 
 } // namespace customers

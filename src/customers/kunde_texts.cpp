@@ -68,6 +68,13 @@ KundeTexts kundeTexts(int language)
     x.savePrompt = t(u"Jetzt speichern?", u"Save now?");
     x.savePromptCaption = t(u"Daten geändert", u"Data changed");
     x.closePrompt = t(u"Vor dem Beenden speichern?", u"Save now?");
+    x.deleteQuestion = t(u"Diesen Kunden und seine Artikel löschen?\n\nKundennummer: %1\nName: %2",
+                         u"Delete this client and its products?\n\nClient No.: %1\nName: %2");
+    x.deleteCaption = t(u"Datensatz löschen", u"Delete record");
+    x.numberTaken = t(u"Die Kundennummer %1 gehört bereits einem anderen Kunden (%2). Beide würden sich "
+                      u"dann eine Artikeldatei teilen.\n\nTrotzdem unter dieser Nummer speichern?",
+                      u"Client No. %1 already belongs to another client (%2). Both would then share one "
+                      u"product file.\n\nSave under this number anyway?");
     x.statusTop = t(u"Dateianfang", u"Top of file");
     x.statusRecord = t(u"Datensatz", u"Record");
     x.statusNewRecord = t(u"Neuen Datensatz anlegen", u"Create new record");
@@ -117,6 +124,17 @@ KundeTexts kundeTexts(int language)
                                u"The customer file could not be read; the program works read-only. "
                                u"Your changes have not been saved.");
     return x;
+}
+
+QString titleInLanguage(const QString& title, int language)
+{
+    const QStringList wanted = kundeTexts(language).titles;
+    for (const int other : {0, 1}) {
+        const qsizetype i = kundeTexts(other).titles.indexOf(title);
+        if (i >= 0)
+            return wanted[i];
+    }
+    return title;
 }
 
 } // namespace customers

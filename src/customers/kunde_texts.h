@@ -29,6 +29,8 @@ struct KundeTexts {
     // did not take the call.
     QString tapiFunctionMissing, tapiMissing, dialQuestion, dialCaption, noPhoneNumber;
     QString savePrompt, savePromptCaption, closePrompt;
+    QString deleteQuestion, deleteCaption; // %1 the customer's number, %2 the name
+    QString numberTaken; // %1 the number, %2 the customer who has it; caption label3
     QString statusTop, statusRecord, statusNewRecord, statusEnd, statusSaved, statusSearchHit;
     QString countPrefix; // status panel 1, followed by the record count
     QString searchCaption, searchPrompt;
@@ -45,6 +47,10 @@ struct KundeTexts {
 
 // 0 German; any other value English.
 KundeTexts kundeTexts(int language);
+
+// A title of the title box in a language's words: one of either language's
+// titles becomes its counterpart ("Frau" <-> "Mrs."); any other text stays.
+QString titleInLanguage(const QString& title, int language);
 
 // Texts that are the same in both languages.
 inline constexpr char16_t kNotFound[] = u"Not found!";

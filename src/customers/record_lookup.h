@@ -10,4 +10,8 @@ namespace customers {
 // no record does.
 qsizetype findRecordByNumber(const CustomerStore& store, const QString& number, qsizetype preferred = -1);
 
+// The first line other than `except` whose record has this number; -1 when
+// no other record has it.
+qsizetype findOtherRecordWithNumber(const CustomerStore& store, const QString& number, qsizetype except);
+
 } // namespace customers

@@ -3,6 +3,7 @@
 #include "common/record_fields.h"
 #include "listing/customer_rows.h"
 #include "listing/liste_texts.h"
+#include "platform/collation.h"
 #include "platform/date_format.h"
 #include "platform/errors.h"
 #include "platform/text_codec.h"
@@ -28,20 +29,20 @@ void clickHeader(int column)
 
 namespace {
 
-char16_t fold(char16_t c)
+// The collation of the text columns: the locale's, as the recipient table sorts.
+QLocale collationLocale()
 {
-    return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+    return platform::datefmt::locale();
 }
 
+// Text cells in the collation's order; cells it holds equal (case aside, or
+// differing only in characters it ignores), the shorter first, so a text
+// still comes before every longer text it begins.
 int compareText(QStringView a, QStringView b)
 {
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t x = fold(a[i].unicode());
-        const char16_t y = fold(b[i].unicode());
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
+    const platform::Collation collation(collationLocale());
+    if (const int r = collation.compare(a, b))
+        return r;
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
@@ -87,13 +88,14 @@ qint64 dateKey(const platform::datefmt::DateReader& reader, QStringView text)
     return moment->sortKey();
 }
 
-// One row's key for one sort. Numbers live in `head`; a text's first four
-// folded code units are packed into `head` (missing ones 0), so most
-// comparisons end there, and the whole folded text is in the arena.
+// One row's key for one sort. Numbers live in `head`; a text's first eight
+// sort key bytes are packed into `head` (missing ones 0, which no key byte
+// is), so most comparisons end there, and the whole key is in the arena.
 struct Keyed {
     quint64 head = 0;
     quint32 offset = 0;
-    quint32 length = 0;
+    quint32 length = 0;     // of the key
+    quint32 textLength = 0; // of the text, for texts the collation holds equal
     qint32 line = 0;
 };
 
@@ -102,12 +104,12 @@ quint64 biased(qint64 value)
     return quint64(value) ^ (quint64(1) << 63);
 }
 
-const std::array<char16_t, 256>& foldedAnsi()
+const std::array<char16_t, 256>& ansiTable()
 {
     static const std::array<char16_t, 256> table = [] {
         std::array<char16_t, 256> t{};
         for (int b = 0; b < 256; ++b)
-            t[size_t(b)] = fold(platform::codec::ansiToUnicode(uchar(b)));
+            t[size_t(b)] = platform::codec::ansiToUnicode(uchar(b));
         return t;
     }();
     return table;
@@ -120,6 +122,7 @@ public:
         , m_field(column - 1)
         , m_kind(customerListColumns()[size_t(column)].sortKind)
         , m_utf8(rows.store().storesUtf8())
+        , m_collation(collationLocale())
     {
     }
 
@@ -127,6 +130,8 @@ public:
     {
         const qsizetype n = m_rows.rowCount();
         std::vector<Keyed> keys(static_cast<size_t>(n));
+        if (m_kind == SortKind::Text && m_field >= 0)
+            m_arena.reserve(size_t(n) * 24);
         for (qsizetype i = 0; i < n; ++i) {
             Keyed& k = keys[size_t(i)];
             k.line = qint32(m_rows.recordLine(i));
@@ -146,9 +151,10 @@ public:
     {
         if (a.head != b.head)
             return a.head < b.head;
-        const char16_t* base = m_arena.data();
-        return std::lexicographical_compare(base + a.offset, base + a.offset + a.length, base + b.offset,
-                                             base + b.offset + b.length);
+        const unsigned char* base = m_arena.data();
+        if (const int r = platform::Collation::compareKeys(base + a.offset, a.length, base + b.offset, b.length))
+            return r < 0;
+        return a.textLength < b.textLength;
     }
 
 private:
@@ -160,22 +166,25 @@ private:
 
     void textKey(QByteArrayView cell, Keyed& k)
     {
-        if (m_arena.size() + size_t(cell.size()) > std::numeric_limits<quint32>::max())
-            throw std::length_error("customer list too large to sort");
-        const size_t start = m_arena.size();
         const bool ascii = std::all_of(cell.begin(), cell.end(), [](char c) { return uchar(c) < 0x80; });
         if (!m_utf8 || ascii) {
-            const auto& table = foldedAnsi(); // ASCII is the same in both
-            for (const char c : cell)
-                m_arena.push_back(table[uchar(c)]);
+            const auto& table = ansiTable(); // ASCII is the same in both
+            m_text.resize(cell.size());
+            QChar* out = m_text.data();
+            for (qsizetype i = 0; i < cell.size(); ++i)
+                out[i] = QChar(table[uchar(cell[i])]);
         } else {
-            for (const QChar c : QString::fromUtf8(cell))
-                m_arena.push_back(fold(c.unicode()));
+            m_text = QString::fromUtf8(cell);
         }
+        const size_t start = m_arena.size();
+        m_collation.appendSortKey(m_text, m_arena);
+        if (m_arena.size() > std::numeric_limits<quint32>::max())
+            throw std::length_error("customer list too large to sort");
         k.offset = quint32(start);
         k.length = quint32(m_arena.size() - start);
-        for (size_t i = 0; i < 4; ++i)
-            k.head = (k.head << 16) | (i < k.length ? m_arena[start + i] : 0);
+        k.textLength = quint32(m_text.size());
+        for (size_t i = 0; i < 8; ++i)
+            k.head = (k.head << 8) | (i < k.length ? m_arena[start + i] : 0);
     }
 
     const CustomerRows& m_rows;
@@ -183,7 +192,9 @@ private:
     const SortKind m_kind;
     const bool m_utf8;
     const platform::datefmt::DateReader m_dates;
-    std::vector<char16_t> m_arena;
+    const platform::Collation m_collation;
+    std::vector<unsigned char> m_arena; // the text cells' sort keys
+    QString m_text;                     // the cell being keyed
 };
 
 } // namespace

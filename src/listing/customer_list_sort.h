@@ -3,8 +3,8 @@
 //
 // A header click picks the column and the direction (clickHeader); the rows
 // are then compared by the column's sort kind:
-//   text:    letters a-z fold to A-Z, everything else by its UTF-16 code
-//            unit; a text before every longer text it begins
+//   text:    the locale's collation, case ignored ("Öztürk" before "Weiß");
+//            a text before every longer text it begins
 //   integer: decimal integers, anything else counts as 0
 //   date:    the locale's short date with an optional time; a cell that is
 //            none stops the sort with a ConvertError

@@ -95,7 +95,8 @@ MsgResult negativeAnswer(MsgButtons buttons)
 {
     switch (buttons) {
     case MsgButtons::Ok: return MsgResult::Ok;
-    case MsgButtons::YesNo: return MsgResult::No;
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoDefaultNo: return MsgResult::No;
     case MsgButtons::YesNoCancel:
     case MsgButtons::OkCancel: return MsgResult::Cancel;
     }
@@ -120,6 +121,7 @@ const char* toString(MsgButtons buttons)
     case MsgButtons::YesNo: return "YesNo";
     case MsgButtons::YesNoCancel: return "YesNoCancel";
     case MsgButtons::OkCancel: return "OkCancel";
+    case MsgButtons::YesNoDefaultNo: return "YesNoDefaultNo";
     }
     return "?";
 }

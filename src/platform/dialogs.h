@@ -15,7 +15,9 @@
 namespace platform {
 
 enum class MsgKind { Information, Warning, Error, Confirmation };
-enum class MsgButtons { Ok, YesNo, YesNoCancel, OkCancel };
+// YesNoDefaultNo: Yes and No with No as the default button, so that Enter
+// answers No; for a question whose Yes cannot be undone.
+enum class MsgButtons { Ok, YesNo, YesNoCancel, OkCancel, YesNoDefaultNo };
 enum class MsgResult { Ok, Yes, No, Cancel };
 
 struct FileDialogRequest {

@@ -15,7 +15,8 @@ class EditorRulesTest : public QObject {
 private slots:
     void suggestion_data();
     void suggestion();
-    void suggestionUsesLastRecordOfStore();
+    void suggestionFollowsTheHighestNumber_data();
+    void suggestionFollowsTheHighestNumber();
     void email_data();
     void email();
     void moves_data();
@@ -49,14 +50,30 @@ void EditorRulesTest::suggestion()
     QCOMPARE(SuggestCustomerNumber(last), expected);
 }
 
-void EditorRulesTest::suggestionUsesLastRecordOfStore()
+void EditorRulesTest::suggestionFollowsTheHighestNumber_data()
 {
+    QTest::addColumn<QStringList>("numbers"); // the records' numbers in file order
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no record") << QStringList{} << "";
+    QTest::newRow("in order") << QStringList{"1001", " 17 "} << "1002";
+    QTest::newRow("after a saved order: the highest, not the last") << QStringList{"1003", "1001", "1002"} << "1004";
+    QTest::newRow("the last cannot be counted up") << QStringList{"5", "12A", ""} << "6";
+    QTest::newRow("the prefix of the highest") << QStringList{"K-0099", "7"} << "K-100";
+    QTest::newRow("equal values: the later one") << QStringList{"K-5", "5"} << "6";
+    QTest::newRow("beyond 32 bits left out") << QStringList{"99999999999", "41"} << "42";
+    QTest::newRow("none can be counted up") << QStringList{"12A", "-", "ABC"} << "";
+    QTest::newRow("a prefix beyond Windows-1252") << QStringList{QString::fromUtf8("Ω-7"), "3"} << QString::fromUtf8("Ω-8");
+}
+
+void EditorRulesTest::suggestionFollowsTheHighestNumber()
+{
+    QFETCH(QStringList, numbers);
+    QFETCH(QString, expected);
     CustomerStore store;
     store.append(headerLine());
-    QCOMPARE(SuggestCustomerNumber(store), QString());
-    store.append("1001;x");
-    store.append(" 17 ;y;z");
-    QCOMPARE(SuggestCustomerNumber(store), QString("18"));
+    for (const QString& number : numbers)
+        store.append(number + ";x");
+    QCOMPARE(SuggestCustomerNumber(store), expected);
 }
 
 void EditorRulesTest::email_data()
@@ -66,7 +83,9 @@ void EditorRulesTest::email_data()
     QTest::newRow("normal") << "anna@example.com" << true;
     QTest::newRow("blanks around") << "  anna@example.com \t" << true;
     QTest::newRow("empty") << "" << false;
-    QTest::newRow("dot before at") << "anna.schmidt@example.com" << false;
+    QTest::newRow("dot before at") << "anna.schmidt@example.com" << true;
+    QTest::newRow("dots on both sides") << "a.b.c@mail.example.org" << true;
+    QTest::newRow("dot only before at") << "anna.schmidt@localhost" << false;
     QTest::newRow("no dot") << "anna@localhost" << false;
     QTest::newRow("no at") << "anna.example.com" << false;
 }

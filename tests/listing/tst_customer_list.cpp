@@ -162,12 +162,16 @@ void CustomerListTest::compareCells_data()
     QTest::addColumn<int>("expected"); // sign
 
     const int text = int(SortKind::Text), integer = int(SortKind::Integer), date = int(SortKind::Date);
-    QTest::newRow("text: case of a-z ignored") << text << "Berlin" << "BERLIN" << 0;
+    QTest::newRow("text: case ignored") << text << "Berlin" << "BERLIN" << 0;
+    QTest::newRow("text: case of umlauts ignored") << text << QString::fromUtf8("ä") << QString::fromUtf8("Ä") << 0;
     QTest::newRow("text: a prefix first") << text << "Ab" << "abc" << -1;
+    QTest::newRow("text: a prefix first, also with an ignored character")
+        << text << "ab" << QString("ab") + QChar(0x200B) << -1;
     QTest::newRow("text: empty first") << text << "" << "a" << -1;
-    QTest::newRow("text: letters fold up, '_' sorts after them") << text << "_x" << "zorn" << 1;
-    QTest::newRow("text: umlauts by code unit, after Z") << text << QString::fromUtf8("Ärger") << "Zorn" << 1;
-    QTest::newRow("text: umlauts keep their case") << text << QString::fromUtf8("ä") << QString::fromUtf8("Ä") << 1;
+    QTest::newRow("text: umlaut with its base letter") << text << QString::fromUtf8("Öztürk") << QString::fromUtf8("Weiß") << -1;
+    QTest::newRow("text: accent after the plain letter") << text << "Muller" << QString::fromUtf8("Müller") << -1;
+    QTest::newRow("text: accented before the next letter") << text << QString::fromUtf8("Müller") << "Mvller" << -1;
+    QTest::newRow("text: punctuation before letters") << text << "_x" << "adam" << -1;
     QTest::newRow("text: digits as text") << text << "10" << "9" << -1;
     QTest::newRow("integer: 9 before 10") << integer << "9" << "10" << -1;
     QTest::newRow("integer: not a number counts 0") << integer << "D-80331" << "0" << 0;
@@ -233,8 +237,8 @@ void CustomerListTest::sortByColumn_data()
     QTest::newRow("ZIP: 9 before 10, text as 0") << QList<int>{11} << 11 << QStringList{"abc", "", "9", "10", "100"};
     QTest::newRow("ZIP twice: descending") << QList<int>{11, 11} << 11 << QStringList{"100", "10", "9", "abc", ""};
     QTest::newRow("number as text: 10 before 9") << QList<int>{1} << 1 << QStringList{"1", "10", "100", "2", "9"};
-    QTest::newRow("name: only a-z fold") << QList<int>{4} << 4
-                                         << QStringList{"adam", "Meier", QString::fromUtf8("müller"), "Zorn", "_x"};
+    QTest::newRow("name: the locale's collation") << QList<int>{4} << 4
+                                                  << QStringList{"_x", "adam", "Meier", QString::fromUtf8("müller"), "Zorn"};
     QTest::newRow("date") << QList<int>{2} << 2
                           << QStringList{"31.12.1999", "01.01.2000", "01.01.2000 08:00:00", "2.1.2000", "15.03.2024"};
     QTest::newRow("date descending") << QList<int>{2, 2} << 2

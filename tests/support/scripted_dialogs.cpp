@@ -166,9 +166,7 @@ MsgResult ScriptedDialogs::message(MsgKind kind, const QString& caption, const Q
     if (const auto e = take(a))
         return e->answer;
     // Unexpected: answer as if the operator backed out.
-    return buttons == MsgButtons::Ok ? MsgResult::Ok
-           : buttons == MsgButtons::YesNo ? MsgResult::No
-                                          : MsgResult::Cancel;
+    return platform::negativeAnswer(buttons);
 }
 
 std::optional<QString> ScriptedDialogs::inputText(const QString& caption, const QString& prompt,

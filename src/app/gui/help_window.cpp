@@ -64,6 +64,9 @@ HelpWindow::HelpWindow(QWidget* parent)
     platform::onCommand(Browser, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
     connect(Browser, &QTextBrowser::sourceChanged, this, &HelpWindow::updateTitle);
 
+    // Esc closes the window, as it closes every dialog.
+    platform::onWindowKeys(this, {Qt::Key_Escape}, [this](int) { close(); });
+
     resize(760, 640);
     applyLanguage();
 }

@@ -140,8 +140,11 @@ void TFormKunde::FormClose()
     if (ReadOnlyMode)
         return;
     // The file goes out before the lock is released, so a copy waiting for
-    // the lock reads the final state.
-    if (m_storeLoaded)
+    // the lock reads the final state. Every change was written when it was
+    // made: the file is written again only when it no longer holds the store
+    // (a failed write, a file removed or replaced meanwhile), not rewritten
+    // whole at every quit.
+    if (m_storeLoaded && !Records.isSavedIn(Paths.customerFile))
         guarded([&] { WriteCustomerFile(); });
     // A copy that could not load the file never looked at the lock; it leaves
     // whatever lock there is alone.

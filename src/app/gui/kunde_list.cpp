@@ -44,26 +44,33 @@ void TFormKunde::afterCustomerList()
     SearchActive = false;
     const QString number = common::Trimmed(FormListe->KundenNr);
     const qsizetype chosenLine = FormListe->KundenZeile;
+    const qsizetype chosenLineInNewFile = FormListe->NewFileZeile;
     const QString newFile = common::Trimmed(FormListe->NewFile);
     FormListe->ClearRows();
+
+    // The saved order first, so that the customer taken over is shown in it
+    // rather than the first record of the reloaded file.
+    bool reloaded = false;
+    if (!newFile.isEmpty() && platform::fileExists(newFile)) {
+        platform::guarded([&] {
+            const platform::WaitCursor hourglass;
+            // One atomic step: when it fails, clients.csv and the records stay
+            // as they were and the error box says why.
+            platform::writeFileAtomically(Paths.customerFile, platform::readWholeFile(newFile));
+            reloaded = LoadCustomerFile();
+            platform::deleteFile(newFile);
+        });
+    }
 
     if (!number.isEmpty()) {
         // The customer whose number is exactly this one, the chosen row's
         // record where several share it.
-        const qsizetype hit = customers::findRecordByNumber(Records, number, chosenLine);
+        const qsizetype hit =
+            customers::findRecordByNumber(Records, number, reloaded ? chosenLineInNewFile : chosenLine);
         if (hit >= 1)
             showOtherRecord(hit);
         else
             setStatus(Texts.statusRecord);
-    }
-
-    if (!newFile.isEmpty() && platform::fileExists(newFile)) {
-        const platform::WaitCursor hourglass;
-        // One atomic step: when it fails, clients.csv and the records stay as
-        // they were and the error box says why.
-        platform::writeFileAtomically(Paths.customerFile, platform::readWholeFile(newFile));
-        LoadCustomerFile();
-        platform::deleteFile(newFile);
     }
 }
 

@@ -202,12 +202,18 @@ private:
     customers::CustomerFields fieldTexts() const;
     void putFields(const customers::CustomerFields& fields);
     void putFieldText(QLineEdit* edit, const QString& text);
+    void putTitle(const QString& title); // the shown record's title
+    QString titleText() const;           // the title to store
     std::array<QLineEdit*, customers::kFieldCount> fieldEdits() const; // nullptr at the title
 
     // Editor steps.
     enum class PromptResult { NoChanges, Saved, NotSaved, Refused };
     PromptResult askSavePrompt();
-    bool saveRecord(); // false when refused in read-only mode
+    bool saveRecord(); // false when refused in read-only mode, or under a taken number
+    // True when the number may be saved: unchanged, free, or the operator
+    // said Yes to sharing it with another customer.
+    bool confirmNumber();
+    bool askToDelete(); // Yes to deleting the shown record
     void moveTo(customers::Move move);
     void showOtherRecord(qsizetype index);
     void fillProductList(bool lookUpEmptyNumber);
@@ -241,6 +247,9 @@ private:
     bool m_fileUnreadable = false;
     QString m_unreadableReason;
     std::array<QString, 3> m_keptSettingsLines; // lines 6 to 8 of the settings file
+    // The shown record's title as it holds it, and the box's text for it
+    // (another language's words after a switch).
+    QString m_recordTitle, m_shownTitle;
     bool m_editingEnabled = true;                // not read-only
     bool m_mailRunActive = false;                // a mailing run is going on
 };

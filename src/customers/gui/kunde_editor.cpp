@@ -7,6 +7,7 @@
 #include "customers/email_check.h"
 #include "customers/number_suggestion.h"
 #include "customers/product_files.h"
+#include "customers/record_lookup.h"
 #include "platform/command_guard.h"
 #include "platform/dialogs.h"
 #include "platform/gui/wait_cursor.h"
@@ -87,6 +88,8 @@ bool TFormKunde::saveRecord()
                                     MsgButtons::Ok);
         return false;
     }
+    if (!confirmNumber())
+        return false;
     if (!IsEmailPlausible())
         platform::dialogs().message(MsgKind::Warning, Texts.emailCaption, Texts.emailWarning, MsgButtons::Ok);
     StoreRecord();
@@ -96,6 +99,38 @@ bool TFormKunde::saveRecord()
     ComboBox1->setCurrentIndex(-1);
     showRecordCount();
     return true;
+}
+
+bool TFormKunde::confirmNumber()
+{
+    // Two customers under one number would share one product file, and
+    // deleting either would delete the other's products.
+    const QString number = common::Trimmed(EditNumber->text());
+    if (number.isEmpty())
+        return true; // customers without a number share theirs on purpose
+    const bool adding = NewRecordMode || CurrentRecord < 1 || CurrentRecord >= Records.lineCount();
+    if (!adding && common::Trimmed(splitCustomerLine(Records.line(CurrentRecord))[PosNumber]) == number)
+        return true; // the record keeps its number
+    const qsizetype other = findOtherRecordWithNumber(Records, number, adding ? -1 : CurrentRecord);
+    if (other < 1)
+        return true;
+    QString who = customerName(splitCustomerLine(Records.line(other)));
+    if (who.isEmpty())
+        who = Texts.statusRecord + QLatin1Char(' ') + QString::number(other);
+    // Yes keeps the operator's work, also when the program is being ended.
+    return platform::dialogs().askToSave(Texts.label3, Texts.numberTaken.arg(number, who),
+                                         MsgButtons::YesNoDefaultNo)
+           == MsgResult::Yes;
+}
+
+bool TFormKunde::askToDelete()
+{
+    const CustomerFields record = splitCustomerLine(Records.line(CurrentRecord));
+    return platform::dialogs().message(MsgKind::Confirmation, Texts.deleteCaption,
+                                       Texts.deleteQuestion.arg(common::Trimmed(record[PosNumber]),
+                                                                customerName(record)),
+                                       MsgButtons::YesNoDefaultNo)
+           == MsgResult::Yes;
 }
 
 void TFormKunde::showOtherRecord(qsizetype index)
@@ -175,13 +210,21 @@ void TFormKunde::Button7Click()
             showOtherRecord(1); // the new record is abandoned
             return;
         }
-        const QString number = EditNumber->text();
+        if (CurrentRecord < 1 || CurrentRecord >= Records.lineCount())
+            return; // no record shown
+        if (!askToDelete())
+            return;
+        // The products of the record removed, not of a number typed into
+        // the field since.
+        const QString number = common::Trimmed(splitCustomerLine(Records.line(CurrentRecord))[PosNumber]);
         if (!DeleteCurrentRecord())
             return;
         emptyProductList();
         if (!NewRecordMode)
             fillProductList(true);
-        deleteProductFile(Paths.dataFolder, number);
+        // Another customer under the same number shares the file: it stays.
+        if (findRecordByNumber(Records, number) < 1)
+            deleteProductFile(Paths.dataFolder, number);
         setStatus(Texts.statusRecord);
         showRecordCount();
     });

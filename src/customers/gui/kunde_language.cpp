@@ -68,12 +68,22 @@ void TFormKunde::ApplyLanguage()
     Exportieren1->setStatusTip(vcard.tipExport);
     Importieren1->setText(vcard.menuImport);
     Importieren1->setStatusTip(vcard.tipImport);
+    (Sprache == 0 ? Deutsch1 : Englisch1)->setChecked(true);
 
-    // Last the title box: the language's titles, the first one shown. Not a
-    // tracked change.
+    // Last the title box: the language's titles. A switch changes no record:
+    // the title shown stays, in the new language's words ("Frau" -> "Mrs."),
+    // and a save writes the record's own title unless the operator changed
+    // it. Only the first showing, before any record, starts with the first
+    // title. Not a tracked change.
+    if (ComboAnrede->count() == 0) {
+        m_recordTitle = Texts.titles.first();
+    } else if (ComboAnrede->currentText() != m_shownTitle) {
+        m_recordTitle = ComboAnrede->currentText(); // typed or picked: the operator's own
+    }
+    m_shownTitle = titleInLanguage(m_recordTitle, Sprache);
     ComboAnrede->clear();
     ComboAnrede->addItems(Texts.titles);
-    ComboAnrede->setEditText(Texts.titles.first());
+    ComboAnrede->setEditText(m_shownTitle);
 }
 
 } // namespace customers

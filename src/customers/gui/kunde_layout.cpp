@@ -3,10 +3,12 @@
 
 #include "common/gui/field_validator.h"
 #include "common/gui/status_panels.h"
+#include "customers/gui/product_box.h"
 #include "platform/command_guard.h"
 #include "platform/gui/command_connect.h"
 #include "platform/gui/theme_icons.h"
 
+#include <QActionGroup>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -110,6 +112,10 @@ void TFormKunde::buildMenu()
     Sprache1 = language->menuAction();
     Englisch1 = item(language, "Englisch1");
     Deutsch1 = item(language, "Deutsch1");
+    // The language shown is marked (ApplyLanguage).
+    auto* languages = new QActionGroup(language);
+    for (QAction* a : {Englisch1, Deutsch1})
+        languages->addAction(a)->setCheckable(true);
     QMenu* print = submenu("Drucken1", themeIcon({"document-print"}, QStyle::SP_FileIcon));
     Drucken1 = print->menuAction();
     Adressen1 = item(print, "Adressen1");
@@ -210,7 +216,8 @@ void TFormKunde::buildFieldArea()
     EditMobile = fieldEdit(p, "EditMobile");
     EditFax = fieldEdit(p, "EditFax");
 
-    ComboBox1 = new QComboBox(p);
+    auto* productBox = new ProductBox(p);
+    ComboBox1 = productBox;
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
@@ -313,7 +320,7 @@ void TFormKunde::connectHandlers()
     platform::onCommand(Adressen1, &QAction::triggered, this, &TFormKunde::Adressen1Click);
     platform::onCommand(Exportieren1, &QAction::triggered, this, &TFormKunde::Exportieren1Click);
     platform::onCommand(Importieren1, &QAction::triggered, this, &TFormKunde::Importieren1Click);
-    platform::onCommand(ComboBox1, &QComboBox::activated, this, &TFormKunde::ComboBox1Select);
+    platform::onCommand(static_cast<ProductBox*>(ComboBox1), &ProductBox::chosen, this, &TFormKunde::ComboBox1Select);
     connect(Timer1, &QTimer::timeout, this, &TFormKunde::Timer1Timer);
 }
 

@@ -29,7 +29,7 @@ CustomerFields TFormKunde::fieldTexts() const
     CustomerFields fields;
     const auto edits = fieldEdits();
     for (int k = 0; k < kFieldCount; ++k)
-        fields[k] = edits[k] ? edits[k]->text() : ComboAnrede->currentText();
+        fields[k] = edits[k] ? edits[k]->text() : titleText();
     return fields;
 }
 
@@ -48,8 +48,22 @@ void TFormKunde::putFields(const CustomerFields& fields)
         if (edits[k])
             putFieldText(edits[k], fields[k]);
         else
-            ComboAnrede->setEditText(fields[k]);
+            putTitle(fields[k]);
     }
+}
+
+void TFormKunde::putTitle(const QString& title)
+{
+    m_recordTitle = m_shownTitle = title;
+    ComboAnrede->setEditText(title);
+}
+
+QString TFormKunde::titleText() const
+{
+    // Shown in another language's words after a switch, the record's title
+    // is written as the record holds it.
+    const QString shown = ComboAnrede->currentText();
+    return shown == m_shownTitle ? m_recordTitle : shown;
 }
 
 bool TFormKunde::LoadCustomerFile()
@@ -143,6 +157,8 @@ void TFormKunde::BeginNewRecord()
 {
     NewRecordMode = true;
     ClearRecordControls();
+    // The title shown stays as the new record's, in the words it is shown in.
+    putTitle(ComboAnrede->currentText());
     ++CurrentRecord;
 }
 

@@ -32,6 +32,9 @@ FindDialog::FindDialog(QWidget* parent)
     FindNextButton->setDefault(true);
     CancelButton = new QPushButton(this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    // Enter always searches: Cancel never becomes the default button, not
+    // even once it had the focus (clicked before the dialog was hidden).
+    CancelButton->setAutoDefault(false);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(FindLabel, 0, 0);

@@ -28,6 +28,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace listing {
@@ -106,6 +107,8 @@ void TFormListe::FormShow()
     NewFile.clear();
     KundenNr.clear();
     KundenZeile = -1;
+    NewFileZeile = -1;
+    std::vector<qint32>().swap(m_savedOrder);
     SortDescending = true;
     SearchStart = 0;
     // The rows stand in file order: no sort indicator, no selection.
@@ -216,10 +219,15 @@ void TFormListe::ToolButton1Click()
 {
     KundenNr.clear();
     KundenZeile = -1;
+    NewFileZeile = -1;
     const qsizetype row = SelectedRow();
     if (row >= 0) {
         KundenNr = Rows.cellText(row, 1);
         KundenZeile = Rows.recordLine(row);
+        // The opener reloads the saved order before it shows the customer.
+        const auto saved = std::find(m_savedOrder.begin(), m_savedOrder.end(), qint32(KundenZeile));
+        if (saved != m_savedOrder.end())
+            NewFileZeile = (saved - m_savedOrder.begin()) + 1;
     }
     accept();
 }
@@ -280,6 +288,7 @@ void TFormListe::SaveSortedList()
     if (!written)
         return;
     NewFile = path;
+    m_savedOrder = Rows.order();
     showMessage(Texts.dataSaved + QStringLiteral(": ") + path, Texts.saveCaption);
 }
 
@@ -290,6 +299,7 @@ void TFormListe::ButtonDelClick()
             return;
         platform::deleteFile(NewFile);
         NewFile.clear();
+        std::vector<qint32>().swap(m_savedOrder);
         showMessage(Texts.sortingDeleted, QString::fromUtf16(kSortingDeletedCaption));
     });
 }

@@ -5,13 +5,16 @@
 //
 // The window object lives for the whole run and is shown modally as often as
 // the operator opens it. Its opener fills the rows before every showing
-// (FillCustomerList) and reads KundenNr, KundenZeile and NewFile afterwards.
+// (FillCustomerList) and reads KundenNr, KundenZeile, NewFile and
+// NewFileZeile afterwards.
 // The rows, their sorting and searching are core code (listing/customer_*);
 // this class hosts them.
 #include "listing/customer_rows.h"
 #include "listing/liste_texts.h"
 
 #include <QDialog>
+
+#include <vector>
 
 class QToolBar;
 class QToolButton;
@@ -39,6 +42,7 @@ public:
     QString NewFile;          // the order saved in this showing, else empty
     QString KundenNr;         // the customer number of the row taken over, else empty
     qsizetype KundenZeile = -1; // that row's record line (several customers may share a number)
+    qsizetype NewFileZeile = -1; // that row's record line in NewFile, -1 without a saved order
 
     // ---- Controls -----------------------------------------------------------
     QToolBar* ToolBar1 = nullptr;
@@ -91,6 +95,9 @@ private:
     void buildToolBar();
     void buildList();
     void showMessage(const QString& text, const QString& caption = {});
+
+    // The record lines in the order NewFile holds them (empty without one).
+    std::vector<qint32> m_savedOrder;
 };
 
 } // namespace listing

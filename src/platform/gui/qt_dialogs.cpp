@@ -92,6 +92,10 @@ MsgResult QtDialogs::message(MsgKind kind, const QString& caption, const QString
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MsgButtons::YesNoDefaultNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        break;
     }
     switch (box.exec()) {
     case QMessageBox::Ok: return MsgResult::Ok;
@@ -100,7 +104,8 @@ MsgResult QtDialogs::message(MsgKind kind, const QString& caption, const QString
     default: break;
     }
     // Closing the box with Escape or its close button answers No where there is no Cancel.
-    return buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Cancel;
+    return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoDefaultNo ? MsgResult::No
+                                                                                 : MsgResult::Cancel;
 }
 
 std::optional<QString> QtDialogs::inputText(const QString& caption, const QString& prompt,

@@ -89,6 +89,41 @@ private slots:
         QCOMPARE(w->Home->text(), QString("Inhalt"));
     }
 
+    void escapeCloses_data()
+    {
+        QTest::addColumn<bool>("aboveModal"); // opened from a modal window
+        QTest::newRow("from the main window") << false;
+        QTest::newRow("above a modal window") << true;
+    }
+    void escapeCloses()
+    {
+        QFETCH(bool, aboveModal);
+        testing::ScriptedDialogs dialogs;
+        app::HelpViewer viewer;
+        QDialog dialog;
+        bool closed = false;
+        auto pressEscape = [&] {
+            app::HelpWindow* w = viewer.window();
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QTest::keyClick(w->Browser, Qt::Key_Escape);
+            closed = !w->isVisible();
+            // Esc went to the help window, not to the window below it.
+            QCOMPARE(dialog.isVisible(), aboveModal);
+            dialog.reject();
+        };
+        if (aboveModal) {
+            QTimer::singleShot(0, &dialog, [&] {
+                viewer.showHelp(platform::helpcontext::Main, 0);
+                pressEscape();
+            });
+            dialog.exec();
+        } else {
+            viewer.showHelp(platform::helpcontext::Main, 1);
+            pressEscape();
+        }
+        QVERIFY(closed);
+    }
+
     void usableAboveAModalWindow()
     {
         testing::ScriptedDialogs dialogs;

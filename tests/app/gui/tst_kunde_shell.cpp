@@ -4,11 +4,14 @@
 #include "common/gui/status_panels.h"
 #include "common/record_fields.h"
 #include "common/trimmed.h"
+#include "failing_writes.h"
 #include "customers/gui/kunde.h"
 #include "gui/gui_test_main.h"
 #include "gui/kunde_fixture.h"
+#include "gui/screenshots.h"
 #include "mailing/gui/new_mail_window.h"
 #include "mailing/settings_file.h"
+#include "platform/file_stamp.h"
 #include "platform/date_format.h"
 #include "recorded_services.h"
 #include "scripted_dialogs.h"
@@ -76,8 +79,11 @@ private slots:
     void customerFileThatCannotBeWritten();
     void closeSequence_data();
     void closeSequence();
-    void closingWritesTheFileOnceMore();
+    void closingWritesTheFileOnlyWhenItLacksTheStore_data();
+    void closingWritesTheFileOnlyWhenItLacksTheStore();
     void languageSwitchBackAndForth();
+    void languageSwitchKeepsTheTitle_data();
+    void languageSwitchKeepsTheTitle();
     void controlsAndWindowShape();
     void button10OpensTheMailWindowModally();
     void f3KeyContinuesSearch();
@@ -230,13 +236,47 @@ void KundeShellTest::closeSequence()
         QCOMPARE(w->EditName->text(), QString("AlphaX"));
 }
 
-void KundeShellTest::closingWritesTheFileOnceMore()
+void KundeShellTest::closingWritesTheFileOnlyWhenItLacksTheStore_data()
 {
-    f().writeCustomers({"1;a", "2;b"});
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("nothing: the file stays untouched") << "" << false;
+    QTest::newRow("a record saved: no second write") << "saved" << false;
+    QTest::newRow("the file removed: written again") << "removed" << true;
+    QTest::newRow("the file replaced: written again") << "replaced" << true;
+    QTest::newRow("a save that failed: written at closing") << "failed" << true;
+}
+
+void KundeShellTest::closingWritesTheFileOnlyWhenItLacksTheStore()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, written);
+    f().writeCustomers({"1;a;;;;;a@b.de", "2;b"});
     auto w = testing::startKunde();
-    QFile::remove(f().customerFile());
+    QByteArray expected = kHeader + "1;a;;;;;a@b.de\r\n2;b\r\n";
+    if (meanwhile == "removed") {
+        QFile::remove(f().customerFile());
+    } else if (meanwhile == "replaced") {
+        f().writeData("clients.csv", kHeader + "9;fremd\r\n");
+    } else if (meanwhile == "saved" || meanwhile == "failed") {
+        typeInto(w->EditName, "X");
+        expected = kHeader + "1;a;;X;;;a@b.de;;;;;;;;\r\n2;b\r\n";
+        std::optional<testing::FailingWrites> failing;
+        if (meanwhile == "failed") {
+            failing.emplace(f().dataDir());
+            dlg().expectMessageContaining(MsgKind::Error, "clients.csv");
+        }
+        w->Button6Click();
+        dlg().verify();
+        // The edit still counts as unsaved; No leaves writing to the closing.
+        if (meanwhile == "failed")
+            dlg().expectMessage(MsgKind::Confirmation, QString::fromUtf8("Vor dem Beenden speichern?"), MsgResult::No);
+    }
+    // Every write is atomic: a file written at closing is a new file.
+    const std::optional<platform::FileStamp> before = platform::fileStamp(f().customerFile());
     QVERIFY(w->close());
-    QCOMPARE(f().readData("clients.csv"), kHeader + "1;a\r\n2;b\r\n");
+    QCOMPARE(f().readData("clients.csv"), expected);
+    QCOMPARE(platform::fileStamp(f().customerFile()) != before, written);
 }
 
 void KundeShellTest::languageSwitchBackAndForth()
@@ -245,15 +285,20 @@ void KundeShellTest::languageSwitchBackAndForth()
     auto w = testing::startKunde();
     QCOMPARE(w->ComboAnrede->currentText(), QString("Frau"));
     const QStringList german = shownTexts(*w);
+    // The menu marks the language shown.
+    QVERIFY(w->Deutsch1->isChecked());
+    QVERIFY(!w->Englisch1->isChecked());
 
     w->Englisch1Click();
     QCOMPARE(w->Sprache, 1);
+    QVERIFY(w->Englisch1->isChecked());
+    QVERIFY(!w->Deutsch1->isChecked());
     const QStringList english = shownTexts(*w);
     QCOMPARE(w->windowTitle(), QString("Client data"));
     QCOMPARE(w->Label8->text(), QString("Cty"));
     QCOMPARE(w->Button12->toolTip(), QString("Menu"));
     QCOMPARE(w->Liste1->text(), QString("Listview"));
-    QCOMPARE(w->ComboAnrede->currentText(), QString("Mr."));
+    QCOMPARE(w->ComboAnrede->currentText(), QString("Mrs."));
     QCOMPARE(w->HelpFile.section('/', -1), QString("ktxcliente.chm"));
     // Nothing German is left but what both languages share.
     const QStringList shared = {"Name", "Email", "Fax", "ButtonFree="};
@@ -265,10 +310,51 @@ void KundeShellTest::languageSwitchBackAndForth()
 
     w->Deutsch1Click();
     QCOMPARE(shownTexts(*w), german);
-    QCOMPARE(w->ComboAnrede->currentText(), QString("Herr"));
+    QCOMPARE(w->ComboAnrede->currentText(), QString("Frau"));
+    QVERIFY(w->Deutsch1->isChecked());
+    QVERIFY(!w->Englisch1->isChecked());
     QCOMPARE(w->Texts.savePrompt, QString("Jetzt speichern?"));
-    // The record keeps its title only if it is saved: the file still says Frau.
     QCOMPARE(f().readData("clients.csv"), kHeader + "1;d;Frau;Alpha\r\n");
+}
+
+void KundeShellTest::languageSwitchKeepsTheTitle_data()
+{
+    QTest::addColumn<QString>("title");   // the record's
+    QTest::addColumn<QString>("english"); // shown after switching to English
+    QTest::addColumn<QString>("german");  // shown after switching back
+    QTest::newRow("Firma") << "Firma" << "Company" << "Firma";
+    QTest::newRow("Herr") << "Herr" << "Mr." << "Herr";
+    QTest::newRow("a title of neither list") << "Dr." << "Dr." << "Dr.";
+    QTest::newRow("no title") << "" << "" << "";
+    QTest::newRow("an English title in the file") << "Mrs." << "Mrs." << "Frau";
+}
+
+void KundeShellTest::languageSwitchKeepsTheTitle()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, english);
+    QFETCH(QString, german);
+    f().writeCustomers({"1;d;" + title + ";Alpha;;;a@b.de", "2;d;Herr;Beta;;;b@b.de"});
+    auto w = testing::startKunde();
+    QCOMPARE(w->ComboAnrede->currentText(), title);
+    w->Englisch1Click();
+    QCOMPARE(w->ComboAnrede->currentText(), english);
+    testing::saveShot(w.get(), QStringLiteral("title-english-") + QTest::currentDataTag());
+    w->Deutsch1Click();
+    QCOMPARE(w->ComboAnrede->currentText(), german);
+    testing::saveShot(w.get(), QStringLiteral("title-german-") + QTest::currentDataTag());
+    w->Englisch1Click();
+    QVERIFY(!w->HasUnsavedChanges()); // a switch is no edit
+    // A save after the switches writes the record's own title.
+    typeInto(w->EditName, "X");
+    w->Button6Click();
+    QCOMPARE(f().readData("clients.csv"),
+             kHeader + ("1;d;" + title + ";AlphaX;;;a@b.de;;;;;;;;\r\n2;d;Herr;Beta;;;b@b.de\r\n").toLatin1());
+    // A title chosen in the box is the operator's own, in the words chosen.
+    w->ComboAnrede->setCurrentIndex(1);
+    typeInto(w->EditName, "Y");
+    w->Button6Click();
+    QVERIFY(f().readData("clients.csv").contains("1;d;Mrs.;AlphaXY;"));
 }
 
 void KundeShellTest::controlsAndWindowShape()

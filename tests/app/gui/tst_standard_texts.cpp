@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -33,10 +34,12 @@ QString buttonText(QMessageBox::StandardButton which)
 struct SeenBox {
     QString caption;
     QStringList buttons;
+    QString text;
+    QString defaultButton;
 };
 
 // Waits for the next message box, notes what it shows, keeps a screenshot
-// when asked to and closes it with `answer`.
+// when asked to and closes it with `answer` (NoButton: with Enter).
 void answerNextBox(SeenBox& seen, QMessageBox::StandardButton answer, const QString& shotName)
 {
     auto* poll = new QTimer;
@@ -50,6 +53,9 @@ void answerNextBox(SeenBox& seen, QMessageBox::StandardButton answer, const QStr
         poll->stop();
         poll->deleteLater();
         seen.caption = box->windowTitle();
+        seen.text = box->text();
+        if (box->defaultButton())
+            seen.defaultButton = box->defaultButton()->text();
         for (QAbstractButton* b : box->buttons())
             seen.buttons << b->text();
         const QString dir = qEnvironmentVariable("KTX_SHOTS_DIR");
@@ -59,7 +65,10 @@ void answerNextBox(SeenBox& seen, QMessageBox::StandardButton answer, const QStr
             if (QGuiApplication::platformName() == QLatin1String("xcb"))
                 box->screen()->grabWindow(0).save(dir + QLatin1Char('/') + shotName + QStringLiteral("-screen.png"));
         }
-        box->button(answer)->click();
+        if (answer == QMessageBox::NoButton)
+            QTest::keyClick(box, Qt::Key_Return); // what Enter answers
+        else
+            box->button(answer)->click();
     });
     poll->start(20);
 }
@@ -110,6 +119,39 @@ private slots:
         std::sort(buttons.begin(), buttons.end());
         QCOMPARE(seen.buttons, buttons);
         QCOMPARE(w->EditName->text(), QStringLiteral("Beta"));
+    }
+
+    void deleteQuestionDefaultsToNo_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("no");
+        QTest::newRow("German") << 0 << "Datensatz löschen" << "&Nein";
+        QTest::newRow("English") << 1 << "Delete record" << "&No";
+    }
+    void deleteQuestionDefaultsToNo()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, caption);
+        QFETCH(QString, no);
+        f().writeCustomers({"1001;d;Frau;Alpha;Anna"});
+        const QByteArray before = f().readData("clients.csv");
+        auto w = testing::startKunde();
+        if (language == 1)
+            w->Englisch1Click();
+        w->show();
+
+        platform::setDialogService(&m_realDialogs);
+        SeenBox seen;
+        answerNextBox(seen, QMessageBox::NoButton, QStringLiteral("delete-question-") + QTest::currentDataTag());
+        w->Button7Click();
+        QCOMPARE(seen.caption, caption);
+        QVERIFY(seen.text.contains("1001"));
+        QVERIFY(seen.text.contains("Alpha, Anna"));
+        QCOMPARE(seen.defaultButton, no);
+        // Enter answered No: the customer is still there.
+        QCOMPARE(f().readData("clients.csv"), before);
+        QCOMPARE(w->EditName->text(), QStringLiteral("Alpha"));
     }
 
     void defaultCaptions_data()

@@ -7,7 +7,10 @@
 #include "platform/date_format.h"
 #include "scripted_dialogs.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QWheelEvent>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -39,6 +42,16 @@ QString today()
 class KundeEditorTest : public testing::KundeWindowTest {
     Q_OBJECT
 
+    // The delete question, answered.
+    void expectDeleteQuestion(const QString& number, const QString& name, MsgResult answer, int language = 0)
+    {
+        const QString text = language == 0
+                                 ? QString::fromUtf8("Diesen Kunden und seine Artikel löschen?\n\nKundennummer: %1\nName: %2")
+                                 : QString("Delete this client and its products?\n\nClient No.: %1\nName: %2");
+        auto& q = dlg().expectMessage(MsgKind::Confirmation, text.arg(number, name), answer);
+        q.caption = language == 0 ? QString::fromUtf8("Datensatz löschen") : QString("Delete record");
+        q.buttons = MsgButtons::YesNoDefaultNo;
+    }
     void expectEmailWarning()
     {
         dlg().expectMessage(MsgKind::Warning, QString::fromUtf8("Überprüfen Sie die Emailadresse!")).caption = "Email";
@@ -74,7 +87,12 @@ private slots:
     void emailWarningStillSaves_data();
     void emailWarningStillSaves();
     void recordTypedIntoAnEmptyFileIsKept();
-    void deleteShowsFirstRecordAndRemovesProducts();
+    void deleteAsksFirst_data();
+    void deleteAsksFirst();
+    void deleteKeepsProductsThatAreNotTheRecords_data();
+    void deleteKeepsProductsThatAreNotTheRecords();
+    void savingUnderATakenNumberAsks_data();
+    void savingUnderATakenNumberAsks();
     void deleteOnlyRecordLeavesHeader();
     void deleteAbandonsNewRecord();
     void search();
@@ -85,6 +103,8 @@ private slots:
 
     void productsFollowTheRecord();
     void pickingProducts();
+    void productBoxAddsWhatIsChosen_data();
+    void productBoxAddsWhatIsChosen();
     void nonBreakingSpacesInProductsAreKept();
     void emptiedProductListKeepsFile();
     void newNumberWritesNewProductFile();
@@ -175,7 +195,8 @@ void KundeEditorTest::newRecord_data()
     QTest::addColumn<QString>("number");
     QTest::newRow("suggested") << 1 << "1001" << "1002";
     QTest::newRow("prefix kept") << 1 << "K-0099" << "K-100";
-    QTest::newRow("nothing to count up") << 1 << "12A" << "";
+    QTest::newRow("after a saved order: the highest number") << 1 << "4" << "6";
+    QTest::newRow("the last cannot be counted up: the highest that can") << 1 << "12A" << "6";
     QTest::newRow("suggestion off") << 0 << "1001" << "";
 }
 
@@ -266,7 +287,8 @@ void KundeEditorTest::emailWarningStillSaves_data()
     QTest::addColumn<QString>("mail");
     QTest::addColumn<bool>("warned");
     QTest::newRow("empty") << "" << true;
-    QTest::newRow("full stop before the at sign") << "anna.schmidt@example.com" << true;
+    QTest::newRow("full stop before the at sign") << "anna.schmidt@example.com" << false;
+    QTest::newRow("full stop only before the at sign") << "anna.schmidt@localhost" << true;
     QTest::newRow("plausible") << "anna@example.com" << false;
 }
 
@@ -301,29 +323,156 @@ void KundeEditorTest::recordTypedIntoAnEmptyFileIsKept()
     QCOMPARE(w->statusText(1), QString("Kunden:  1"));
 }
 
-void KundeEditorTest::deleteShowsFirstRecordAndRemovesProducts()
+void KundeEditorTest::deleteAsksFirst_data()
 {
-    f().writeCustomers({"1;a", "2;b", "3;c"});
+    QTest::addColumn<int>("language");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("German, Yes deletes") << 0 << true;
+    QTest::newRow("German, No keeps") << 0 << false;
+    QTest::newRow("English, Yes deletes") << 1 << true;
+    QTest::newRow("English, No keeps") << 1 << false;
+}
+
+void KundeEditorTest::deleteAsksFirst()
+{
+    QFETCH(int, language);
+    QFETCH(bool, yes);
+    f().writeCustomers({"1;a", "2;b;;Beta;Bea", "3;c"});
     f().writeData("1product.dat", "P1\r\n");
     f().writeData("2product.dat", "P2\r\n");
+    const QByteArray before = f().readData("clients.csv");
     auto w = testing::startKunde();
+    if (language == 1)
+        w->Englisch1Click();
     w->Button4Click();
     QCOMPARE(w->Memo1->toPlainText(), QString("P2"));
-    w->Button7Click(); // no question
+    expectDeleteQuestion("2", "Beta, Bea", yes ? MsgResult::Yes : MsgResult::No, language);
+    w->Button7Click();
+    dlg().verify();
+    if (!yes) {
+        QCOMPARE(f().readData("clients.csv"), before);
+        QCOMPARE(w->CurrentRecord, qsizetype(2));
+        QCOMPARE(w->EditName->text(), QString("Beta"));
+        QCOMPARE(w->Memo1->toPlainText(), QString("P2"));
+        QVERIFY(QFile::exists(f().dataDir() + "2product.dat"));
+        return;
+    }
+    // The first record is shown next, not the following one.
     QCOMPARE(f().readData("clients.csv"), kHeader + "1;a\r\n3;c\r\n");
     QCOMPARE(w->CurrentRecord, qsizetype(1));
     QCOMPARE(w->EditNumber->text(), QString("1"));
     QCOMPARE(w->Memo1->toPlainText(), QString("P1"));
     QVERIFY(!QFile::exists(f().dataDir() + "2product.dat"));
     QVERIFY(QFile::exists(f().dataDir() + "1product.dat"));
-    QCOMPARE(w->statusText(2), QString("Datensatz"));
-    QCOMPARE(w->statusText(1), QString("Kunden:  2"));
+    QCOMPARE(w->statusText(2), language == 0 ? QString("Datensatz") : QString("Record"));
+    QCOMPARE(w->statusText(1), language == 0 ? QString("Kunden:  2") : QString("Clients:  2"));
+}
+
+void KundeEditorTest::deleteKeepsProductsThatAreNotTheRecords_data()
+{
+    QTest::addColumn<QStringList>("customers");
+    QTest::addColumn<QString>("typedNumber"); // typed into the shown record, not saved
+    QTest::addColumn<QStringList>("productFilesLeft");
+    QTest::newRow("own number: its products go") << QStringList{"7;a;;Erste", "8;b;;Zweite"} << QString()
+                                                 << QStringList{"8product.dat"};
+    QTest::newRow("a number another customer shares: the products stay")
+        << QStringList{"7;a;;Erste", "7;b;;Zweite"} << QString() << QStringList{"7product.dat", "8product.dat"};
+    QTest::newRow("a number typed but not saved: the record's products go")
+        << QStringList{"7;a;;Erste", "8;b;;Zweite"} << "8" << QStringList{"8product.dat"};
+}
+
+void KundeEditorTest::deleteKeepsProductsThatAreNotTheRecords()
+{
+    QFETCH(QStringList, customers);
+    QFETCH(QString, typedNumber);
+    QFETCH(QStringList, productFilesLeft);
+    f().writeCustomers(customers);
+    f().writeData("7product.dat", "P7\r\n");
+    f().writeData("8product.dat", "P8\r\n");
+    auto w = testing::startKunde();
+    if (!typedNumber.isEmpty())
+        retype(w->EditNumber, typedNumber);
+    expectDeleteQuestion("7", "Erste", MsgResult::Yes);
+    w->Button7Click();
+    QCOMPARE(w->Records.recordCount(), qsizetype(1));
+    QCOMPARE(QDir(f().dataDir()).entryList({"*product.dat"}, QDir::Files), productFilesLeft);
+}
+
+void KundeEditorTest::savingUnderATakenNumberAsks_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("record"); // the record edited; 0 a new one
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("question"); // empty: none asked
+    QTest::addColumn<bool>("yes");
+    const QString german = QString::fromUtf8("Die Kundennummer %1 gehört bereits einem anderen Kunden (%2). Beide "
+                                             "würden sich dann eine Artikeldatei teilen.\n\nTrotzdem unter dieser "
+                                             "Nummer speichern?");
+    const QString english = "Client No. %1 already belongs to another client (%2). Both would then share one "
+                            "product file.\n\nSave under this number anyway?";
+    QTest::newRow("new, taken, No saves nothing") << 0 << 0 << "1001" << german.arg("1001", "Alpha, Anna") << false;
+    QTest::newRow("new, taken, Yes saves") << 0 << 0 << " 1001 " << german.arg("1001", "Alpha, Anna") << true;
+    QTest::newRow("new, taken, English") << 1 << 0 << "1001" << english.arg("1001", "Alpha, Anna") << false;
+    QTest::newRow("new, taken by a record without a name")
+        << 0 << 0 << "1003" << german.arg("1003", "Firma Gamma") << false;
+    QTest::newRow("new, taken by a record without any name")
+        << 1 << 0 << "1004" << english.arg("1004", "Record 4") << true;
+    QTest::newRow("new, free") << 0 << 0 << "1005" << QString() << true;
+    QTest::newRow("new, no number") << 0 << 0 << "" << QString() << true;
+    QTest::newRow("changed to a taken number") << 0 << 2 << "1001" << german.arg("1001", "Alpha, Anna") << true;
+    QTest::newRow("changed to a taken number, No") << 0 << 2 << "1001" << german.arg("1001", "Alpha, Anna") << false;
+    QTest::newRow("number kept, shared already") << 0 << 5 << "1002" << QString() << true;
+}
+
+void KundeEditorTest::savingUnderATakenNumberAsks()
+{
+    QFETCH(int, language);
+    QFETCH(int, record);
+    QFETCH(QString, number);
+    QFETCH(QString, question);
+    QFETCH(bool, yes);
+    f().writeCustomers({"1001;d;;Alpha;Anna;;a@b.de", "1002;d;;Beta;;;b@b.de", "1003;d;;;;Firma Gamma;c@b.de",
+                        "1004;d;;;;;d@b.de", "1002;d;;Zweitbeta;;;e@b.de"});
+    const QByteArray before = f().readData("clients.csv");
+    auto w = testing::startKunde();
+    if (language == 1)
+        w->Englisch1Click();
+    if (record == 0) {
+        w->Button3Click();
+        typeInto(w->EditNumber, number);
+        typeInto(w->Editmail, "n@b.de");
+    } else {
+        while (w->CurrentRecord < record)
+            w->Button4Click();
+        retype(w->EditNumber, number);
+    }
+    retype(w->EditName, "Neu");
+    if (!question.isEmpty()) {
+        auto& q = dlg().expectMessage(MsgKind::Confirmation, question, yes ? MsgResult::Yes : MsgResult::No);
+        q.caption = language == 0 ? "Kundennummer" : "Client No.";
+        q.buttons = MsgButtons::YesNoDefaultNo;
+    }
+    w->Button6Click();
+    dlg().verify();
+    if (!yes) {
+        // Nothing written; the edits stay for another number.
+        QCOMPARE(f().readData("clients.csv"), before);
+        QVERIFY(w->HasUnsavedChanges());
+        QCOMPARE(w->NewRecordMode, record == 0);
+        return;
+    }
+    QVERIFY(!w->HasUnsavedChanges());
+    const qsizetype line = record == 0 ? 6 : record;
+    QCOMPARE(w->Records.recordCount(), qsizetype(record == 0 ? 6 : 5));
+    QCOMPARE(w->Records.line(line).section(';', 0, 0), number.trimmed());
+    QVERIFY(w->Records.line(line).contains(";Neu"));
 }
 
 void KundeEditorTest::deleteOnlyRecordLeavesHeader()
 {
     f().writeData("clients.csv", "\xEF\xBB\xBF" + kHeader + "1;\xC3\xA4\r\n");
     auto w = testing::startKunde();
+    expectDeleteQuestion("1", "", MsgResult::Yes);
     w->Button7Click();
     QCOMPARE(f().readData("clients.csv"), kHeader); // a new file: Windows-1252, no mark
     QVERIFY(w->NewRecordMode);
@@ -504,6 +653,70 @@ void KundeEditorTest::pickingProducts()
     QVERIFY(!w->HasUnsavedChanges());
 }
 
+void KundeEditorTest::productBoxAddsWhatIsChosen_data()
+{
+    // Steps on the product box: keys in the closed box ("Down", "Up",
+    // "PageDown", "End"), "wheel" (one notch down), "Enter" on the box,
+    // "open" (the list drops down), "list:Down" and "list:Enter" in the open
+    // list, "click:n" on item n of the open list.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("products");
+    QTest::addColumn<int>("shown"); // the box's item afterwards
+    QTest::newRow("arrow keys pass over items") << QStringList{"Down", "Down", "Down", "Up"} << "" << 1;
+    QTest::newRow("page keys pass over items") << QStringList{"PageDown", "PageDown", "End"} << "" << 1;
+    QTest::newRow("the wheel passes over items") << QStringList{"wheel", "wheel"} << "" << 1;
+    QTest::newRow("Enter adds the item reached") << QStringList{"Down", "Down", "Enter"} << "B-2" << 1;
+    // The open list starts on its first item.
+    QTest::newRow("in the open list: arrows then Enter") << QStringList{"open", "list:Down", "list:Down", "list:Enter"}
+                                                         << "C-3" << 2;
+    QTest::newRow("in the open list: a click") << QStringList{"open", "click:2"} << "C-3" << 2;
+    QTest::newRow("two items chosen") << QStringList{"Down", "Enter", "Down", "Down", "Enter"} << "A-1\nC-3" << 2;
+}
+
+void KundeEditorTest::productBoxAddsWhatIsChosen()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, products);
+    QFETCH(int, shown);
+    f().writeCustomers({"1;a;;;;;a@b.de"});
+    f().writeData("config.dat", "A-1\r\nB-2\r\nC-3\r\n");
+    auto w = testing::startKunde();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QComboBox* box = w->ComboBox1;
+    box->setFocus();
+    for (const QString& step : steps) {
+        QAbstractItemView* list = box->view();
+        if (step == "open") {
+            box->showPopup();
+            QTRY_VERIFY(list->isVisible());
+            // The box takes no release for a pick this soon after opening.
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+        } else if (step == "wheel") {
+            const QPointF at(box->width() / 2.0, box->height() / 2.0);
+            QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(box, &wheel);
+        } else if (step.startsWith("list:")) {
+            QTest::keyClick(list, step == "list:Enter" ? Qt::Key_Return : Qt::Key_Down);
+        } else if (step.startsWith("click:")) {
+            const QRect item = list->visualRect(list->model()->index(step.mid(6).toInt(), 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+        } else {
+            const Qt::Key key = step == "Down"       ? Qt::Key_Down
+                                : step == "Up"       ? Qt::Key_Up
+                                : step == "PageDown" ? Qt::Key_PageDown
+                                : step == "End"      ? Qt::Key_End
+                                                     : Qt::Key_Return;
+            QTest::keyClick(box->lineEdit(), key);
+        }
+    }
+    QTRY_VERIFY(!box->view()->isVisible());
+    QCOMPARE(w->Memo1->toPlainText(), products);
+    QCOMPARE(w->HasUnsavedChanges(), !products.isEmpty());
+    QCOMPARE(box->currentIndex(), shown);
+}
+
 void KundeEditorTest::nonBreakingSpacesInProductsAreKept()
 {
     const QByteArray products = "A-100\xA0Lampe\r\nB\xA0\xA0" "7\r\n"; // 0xA0: no-break space
@@ -593,6 +806,7 @@ void KundeEditorTest::unsafeNumbersWriteNothingOutside()
     QVERIFY(w->HasUnsavedChanges());
     QCOMPARE(filesOutsideCustomerFile(), before);
 
+    expectDeleteQuestion(number, "", MsgResult::Yes);
     w->Button7Click(); // deleting the record deletes no file elsewhere
     QCOMPARE(f().readData("clients.csv"), kHeader + "1;a\r\n");
     QCOMPARE(filesOutsideCustomerFile(), before);

@@ -6,6 +6,7 @@
 #include "failing_writes.h"
 #include "gui/gui_test_main.h"
 #include "gui/kunde_fixture.h"
+#include "gui/screenshots.h"
 #include "listing/customer_list_search.h"
 #include "listing/customer_list_sort.h"
 #include "listing/gui/customer_list_model.h"
@@ -101,6 +102,10 @@ private slots:
     void takeOver_data();
     void takeOver();
     void savedOrderBecomesTheCustomerFile();
+    void takeOverAfterSavingTheOrder_data();
+    void takeOverAfterSavingTheOrder();
+    void enterSearchesAfterCancel_data();
+    void enterSearchesAfterCancel();
     void saveDiscardCloseKeepsTheFile();
     void saveIntoReadOnlyFolder();
     void replacingTheCustomerFileFails();
@@ -329,6 +334,78 @@ void ListeWindowTest::savedOrderBecomesTheCustomerFile()
     QCOMPARE(m_main->EditName->text(), QString("Adam"));
     QCOMPARE(m_main->Records.line(4), kCustomers[0]);
     QCOMPARE(m_main->statusText(1), QString("Kunden:  4"));
+}
+
+void ListeWindowTest::takeOverAfterSavingTheOrder_data()
+{
+    QTest::addColumn<QStringList>("customers");
+    QTest::addColumn<int>("sortedThenSaved"); // the header clicked before saving the order
+    QTest::addColumn<int>("sortedAfter");     // a header clicked after saving, -1 none
+    QTest::addColumn<int>("row");             // the row taken over, -1 none
+    QTest::addColumn<int>("shownRecord");     // in the saved order
+    QTest::addColumn<QString>("shownName");
+    QTest::newRow("the chosen customer, in the saved order") << kCustomers << 4 << -1 << 3 << 4 << "Zorn";
+    QTest::newRow("sorted again after saving") << kCustomers << 4 << 1 << 0 << 4 << "Zorn";
+    QTest::newRow("nothing taken over: the first record") << kCustomers << 4 << -1 << -1 << 1 << "Adam";
+    const QStringList shared = {"7;01.01.2020;;Zweite", "8;01.01.2020;;Acht", "7;01.01.2020;;Erste"};
+    QTest::newRow("a shared number: the chosen one of the two") << shared << 4 << -1 << 2 << 3 << "Zweite";
+    QTest::newRow("a shared number: the other one") << shared << 4 << 1 << 0 << 2 << "Erste";
+}
+
+void ListeWindowTest::takeOverAfterSavingTheOrder()
+{
+    QFETCH(QStringList, customers);
+    QFETCH(int, sortedThenSaved);
+    QFETCH(int, sortedAfter);
+    QFETCH(int, row);
+    QFETCH(int, shownRecord);
+    QFETCH(QString, shownName);
+    start(customers);
+    openList([&](TFormListe& list) {
+        clickHeader(list, sortedThenSaved);
+        dlg().expectMessageContaining(MsgKind::Information, "Daten gespeichert.: ");
+        list.ButtonSave->click();
+        dlg().verify();
+        if (sortedAfter >= 0)
+            clickHeader(list, sortedAfter);
+        if (row >= 0)
+            list.SelectRow(row);
+        list.ToolButton1->click();
+    });
+    QVERIFY(!QFile::exists(f().dataDir() + "clients2.csv"));
+    QCOMPARE(m_main->CurrentRecord, shownRecord);
+    QCOMPARE(m_main->EditName->text(), shownName);
+    QCOMPARE(m_main->Records.recordCount(), customers.size());
+}
+
+void ListeWindowTest::enterSearchesAfterCancel_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::newRow("German") << 0;
+    QTest::newRow("English") << 1;
+}
+
+void ListeWindowTest::enterSearchesAfterCancel()
+{
+    QFETCH(int, language);
+    start();
+    if (language == 1)
+        m_main->Englisch1Click();
+    openList([&](TFormListe& list) {
+        listing::FindDialog* find = list.FindDialog1;
+        list.ToolButton4->click();
+        QVERIFY(QTest::qWaitForWindowActive(find));
+        // Closed once with its Cancel button, as the operator clicks it.
+        QTest::mouseClick(find->CancelButton, Qt::LeftButton);
+        QVERIFY(!find->isVisible());
+        list.ToolButton4->click();
+        QVERIFY(QTest::qWaitForWindowActive(find));
+        QTest::keyClicks(find->FindText, "Meier");
+        testing::saveShot(find, QStringLiteral("find-dialog-") + QTest::currentDataTag());
+        QTest::keyClick(find->FindText, Qt::Key_Return);
+        QVERIFY(find->isVisible()); // Enter searched rather than cancelled
+        QCOMPARE(list.SelectedRow(), 2);
+    });
 }
 
 void ListeWindowTest::saveDiscardCloseKeepsTheFile()
