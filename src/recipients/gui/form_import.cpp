@@ -53,7 +53,7 @@ TFormImport::TFormImport(QWidget* parent)
     add(ToolButton12, "ToolButton12", {"document-save"}, QStyle::SP_DialogSaveButton,
         &TFormImport::ToolButton12Click);
     add(ToolButton6, "ToolButton6", {"edit-copy"}, QStyle::SP_FileLinkIcon, &TFormImport::ToolButton6Click);
-    add(ToolButton11, "ToolButton11", {"go-next", "document-import"}, QStyle::SP_ArrowRight,
+    add(ToolButton11, "ToolButton11", {"send-to", "document-import"}, QStyle::SP_ArrowRight,
         &TFormImport::ToolButton11Click);
     ToolBar1->addSeparator();
     add(ToolButton16, "ToolButton16", {"help-browser", "help-contents"}, QStyle::SP_DialogHelpButton,
