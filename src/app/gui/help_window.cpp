@@ -3,6 +3,7 @@
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/gui/command_connect.h"
+#include "platform/gui/keyboard_access.h"
 #include "platform/gui/theme_icons.h"
 
 #include <QAction>
@@ -64,6 +65,7 @@ HelpWindow::HelpWindow(QWidget* parent)
     platform::onCommand(Browser, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
     connect(Browser, &QTextBrowser::sourceChanged, this, &HelpWindow::updateTitle);
 
+    platform::keyboardToolBar(ToolBar);
     resize(760, 640);
     applyLanguage();
 }
@@ -75,6 +77,7 @@ void HelpWindow::applyLanguage()
     Forward->setText(texts.forward);
     Home->setText(texts.home);
     OpenInBrowser->setText(texts.openInBrowser);
+    Browser->setAccessibleName(texts.pageName);
     updateTitle();
 }
 

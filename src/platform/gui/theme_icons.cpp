@@ -37,7 +37,6 @@ QToolButton* toolButton(QWidget* parent, const char* name, const QIcon& icon)
     b->setAutoRaise(true);
     b->setIconSize(QSize(24, 24));
     b->setMinimumSize(31, 30);
-    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 
