@@ -80,6 +80,7 @@ HelpTexts helpTexts(int language)
     x.forward = de ? QStringLiteral("Vor") : QStringLiteral("Forward");
     x.home = de ? QStringLiteral("Inhalt") : QStringLiteral("Contents");
     x.openInBrowser = de ? QStringLiteral("Im Browser öffnen") : QStringLiteral("Open in browser");
+    x.pageName = de ? QStringLiteral("Hilfeseite") : QStringLiteral("Help page");
     x.pageMissing = de ? QStringLiteral("Die Hilfe ist nicht installiert. Diese Hilfeseite wurde nicht "
                                         "gefunden:\n")
                        : QStringLiteral("The help is not installed. This help page was not found:\n");

@@ -39,6 +39,7 @@ namespace app {
 struct HelpTexts {
     QString caption; // before the page's title
     QString back, forward, home, openInBrowser;
+    QString pageName; // the page, for screen readers
     QString pageMissing; // followed by the path looked at
 };
 HelpTexts helpTexts(int language);

@@ -48,16 +48,19 @@ KundeTexts kundeTexts(int language)
     x.hintBitBtn1 = t(u"Mail senden", u"Send mail");
     x.hintBtnTel = t(u"Telefonnummer wählen", u"Dial telephone number");
 
-    x.menuSprache = t(u"Sprache", u"Language");
-    x.menuEnglisch = t(u"Englisch", u"English");
-    x.menuDeutsch = t(u"Deutsch", u"German");
-    x.menuDrucken = t(u"Drucken", u"Print");
-    x.menuAdressen = t(u"Adressen", u"Addresses");
-    x.menuListe = t(u"Kundenliste", u"Listview");
-    x.menuUpdates = t(u"Nach Updates suchen...", u"Find updates...");
-    x.menuHilfe = t(u"Hilfe", u"Help");
-    x.menuAbout = t(u"Über...", u"About...");
-    x.menuBeenden = t(u"Beenden", u"Quit");
+    x.nameButtonFree = t(u"Zugriff freigeben", u"Unlock data");
+
+    // '&' marks the letter that picks the item while its menu is open.
+    x.menuSprache = t(u"&Sprache", u"&Language");
+    x.menuEnglisch = t(u"&Englisch", u"&English");
+    x.menuDeutsch = t(u"&Deutsch", u"&German");
+    x.menuDrucken = t(u"&Drucken", u"&Print");
+    x.menuAdressen = t(u"&Adressen", u"&Addresses");
+    x.menuListe = t(u"&Kundenliste", u"List&view");
+    x.menuUpdates = t(u"Nach &Updates suchen...", u"Find &updates...");
+    x.menuHilfe = t(u"&Hilfe", u"&Help");
+    x.menuAbout = t(u"&Über...", u"&About...");
+    x.menuBeenden = t(u"&Beenden", u"&Quit");
 
     x.tapiFunctionMissing = t(u"Funktion nicht gefunden!", u"Funcion not found!");
     x.tapiMissing = t(u"Kein Programm für Telefonanrufe eingerichtet. Feature nicht verfügbar!",

@@ -19,6 +19,7 @@ struct KundeTexts {
     QString hintButton1, hintButton2, hintButton3, hintButton4, hintButton5, hintButton6,
         hintButton7, hintButton8, hintButton9, hintButton10, hintButton11, hintButton12,
         hintBitBtn1, hintBtnTel;
+    QString nameButtonFree; // the padlock has no hint, only a name for screen readers
 
     // Menu captions.
     QString menuSprache, menuEnglisch, menuDeutsch, menuDrucken, menuAdressen, menuListe,

@@ -27,6 +27,8 @@ ListeTexts listeTexts(int language)
     x.saveCaption = t(u"Liste speichern", u"Save list");
     x.sortingDeleted = t(u"Gespeicherte Sortierung gelöscht.", u"Saved data sorting deleted.");
     x.printTitle = t(u"Kundenliste", u"Client list");
+    x.listName = t(u"Kunden", u"Clients");
+    x.sortBy = t(u"&Sortieren nach", u"&Sort by");
     x.findCaption = t(u"Suchen", u"Find");
     x.findWhat = t(u"Suchen &nach:", u"Fi&nd what:");
     x.matchCase = t(u"&Groß-/Kleinschreibung beachten", u"Match &case");

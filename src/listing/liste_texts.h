@@ -15,6 +15,8 @@ struct ListeTexts {
     QString dataSaved, saveCaption;
     QString sortingDeleted;
     QString printTitle;
+    QString listName; // the list, for screen readers
+    QString sortBy;   // the list's context menu: one item per column
     // The search dialog.
     QString findCaption, findWhat, matchCase, findNext, cancel;
 };

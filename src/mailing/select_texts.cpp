@@ -23,6 +23,7 @@ SelectTexts selectTexts(int language)
     x.labelArtikel = t(u"Artikel", u"Product");
     x.okButton = t(u"Liste erstellen", u"Create list");
     x.cancelButton = t(u"Abbrechen", u"Cancel");
+    x.productBoxName = t(u"Artikel auswählen", u"Choose product");
     return x;
 }
 

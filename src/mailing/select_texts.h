@@ -12,6 +12,7 @@ struct SelectTexts {
     QStringList criteria;   // the five items, by criterion
     QString labelVon, labelBis, maxButton, labelArtikel;
     QString okButton, cancelButton;
+    QString productBoxName; // the product drop-down, for screen readers
 };
 
 // 0 German; any other value English.

@@ -38,6 +38,7 @@ GridTexts gridTexts(int l)
     x.hintImport = t(l, u".csv importieren", u"Import .csv");
     x.hintHelp = t(l, u"Hilfe", u"Help");
     x.hintQuit = t(l, u"Schliessen", u"Quit");
+    x.tableName = t(l, u"Empfängerliste", u"Recipient list");
     x.noAddressToSave = t(l, u"Bitte geben Sie mindestens eine Empfänger-Mail an, um Daten zu speichern.",
                           u"Enter at least a recipient mail address to save data.");
     x.rowLimit = t(l, u"Zeilenlimit erreicht. Keine neue Zeile möglich!",
@@ -77,6 +78,7 @@ ImportTexts importTexts(int l)
     x.separator = t(l, u"Trennzeichen", u"Separator");
     x.semicolon = t(l, u"Semikolon ;", u"Semicolon ;");
     x.comma = t(l, u"Komma ,", u"Comma ,");
+    x.textName = t(l, u"CSV-Text", u"CSV text");
     x.noSeparator = t(l, u"Bitte Trennzeichen angeben!", u"Specify a separator pls!");
     return x;
 }

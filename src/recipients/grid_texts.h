@@ -16,6 +16,7 @@ struct GridTexts {
     QString hintNew, hintLoad, hintSave, hintInsertRow, hintRemoveRow, hintSaveAs, hintCopy,
         hintPaste, hintClear, hintInsertFile, hintDuplicate, hintViewFile, hintImport, hintHelp,
         hintQuit;
+    QString tableName; // the table, for screen readers
     // Messages.
     QString noAddressToSave;
     QString rowLimit;
@@ -33,6 +34,7 @@ struct ImportTexts {
     QString caption;
     QString hintNew, hintLoad, hintSave, hintCopy, hintImport, hintHelp, hintQuit;
     QString separator, semicolon, comma;
+    QString textName; // the CSV text, for screen readers
     QString noSeparator; // import without a chosen separator
 };
 

@@ -15,6 +15,8 @@ ConfigTexts configTexts(int language)
     x.labelPfad = t(u"Datenpfad", u"Data path");
     x.labelBackup = t(u"Sicherungspfad", u"Backup path");
     x.openFolderHint = t(u"Verzeichnis öffnen", u"Open folder");
+    x.openDataFolderName = t(u"Datenverzeichnis öffnen", u"Open data folder");
+    x.openBackupFolderName = t(u"Sicherungsverzeichnis öffnen", u"Open backup folder");
     x.createBackup = t(u"Sicherung anlegen", u"Create Backup");
     x.restoreData = t(u"Daten wiederherstellen", u"Restore data");
     x.saveSettings = t(u"Einstellungen speichern", u"Save settings");

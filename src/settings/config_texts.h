@@ -11,6 +11,9 @@ struct ConfigTexts {
     QString labelPfad;     // data path
     QString labelBackup;   // backup path
     QString openFolderHint;
+    // The two open-folder buttons share their hint; a screen reader tells
+    // them apart by these names.
+    QString openDataFolderName, openBackupFolderName;
     QString createBackup, restoreData, saveSettings, quit;
     QString chooseBackupFolder; // the backup folder chooser's caption
     QString showFolder;         // the folder viewer's caption

@@ -8,6 +8,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -54,6 +55,8 @@ TAboutBox::TAboutBox(QWidget* parent)
     Label5->setPalette(palette);
     // The hand while the pointer is over the link, the normal pointer elsewhere.
     Label5->setCursor(Qt::PointingHandCursor);
+    // The link by keyboard too: Tab reaches it, Space or Enter opens it.
+    Label5->setFocusPolicy(Qt::TabFocus);
     Label5->installEventFilter(this);
 
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
@@ -116,10 +119,33 @@ void TAboutBox::showEvent(QShowEvent* event)
 
 bool TAboutBox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Label5 && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        Label5Click();
-        return true;
+    if (watched != Label5)
+        return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            Label5Click();
+            return true;
+        }
+        break;
+    case QEvent::KeyPress:
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            Label5Click();
+            return true;
+        default:
+            break;
+        }
+        break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        // A frame around the link while it has the focus.
+        Label5->setFrameShape(Label5->hasFocus() ? QFrame::Box : QFrame::NoFrame);
+        break;
+    default:
+        break;
     }
     return QDialog::eventFilter(watched, event);
 }

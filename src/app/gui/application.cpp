@@ -13,6 +13,7 @@
 #include "platform/app_folders.h"
 #include "platform/build_version.h"
 #include "platform/gui/qt_desktop.h"
+#include "platform/gui/keyboard_access.h"
 #include "platform/gui/qt_dialogs.h"
 #include "recipients/gui/form_grid.h"
 #include "settings/gui/form_config.h"
@@ -99,6 +100,7 @@ int runApplication(int argc, char** argv, const std::function<void(const Windows
     QApplication application(argc, argv);
     QApplication::setDesktopFileName(QStringLiteral(KTX_APP_ID));
     QApplication::setWindowIcon(applicationIcon());
+    platform::installKeyRules(); // Alt+letter never types; Ctrl+Tab leaves a table
     parseCommandLine(application);
 
     platform::QtDialogs dialogs;

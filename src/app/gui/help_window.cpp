@@ -3,6 +3,7 @@
 #include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/gui/command_connect.h"
+#include "platform/gui/keyboard_access.h"
 #include "platform/gui/theme_icons.h"
 
 #include <QAction>
@@ -67,6 +68,7 @@ HelpWindow::HelpWindow(QWidget* parent)
     // Esc closes the window, as it closes every dialog.
     platform::onWindowKeys(this, {Qt::Key_Escape}, [this](int) { close(); });
 
+    platform::keyboardToolBar(ToolBar);
     resize(760, 640);
     applyLanguage();
 }
@@ -78,6 +80,7 @@ void HelpWindow::applyLanguage()
     Forward->setText(texts.forward);
     Home->setText(texts.home);
     OpenInBrowser->setText(texts.openInBrowser);
+    Browser->setAccessibleName(texts.pageName);
     updateTitle();
 }
 

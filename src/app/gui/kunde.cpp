@@ -173,6 +173,12 @@ void TFormKunde::FormKeyDown(int key)
     case Qt::Key_F3:
         guarded([&] { FindNext(); });
         break;
+    case Qt::Key_F10:
+    case Qt::Key_Menu:
+        // The menu from the keyboard, its first item ready for the arrows.
+        Button12Click();
+        PopupMenu1->setActiveAction(PopupMenu1->actions().value(0));
+        break;
     default:
         break;
     }

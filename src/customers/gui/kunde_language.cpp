@@ -3,6 +3,7 @@
 
 #include "customers/vcard_texts.h"
 #include "platform/app_folders.h"
+#include "platform/gui/keyboard_access.h"
 #include "platform/gui/qt_language.h"
 
 #include <QAction>
@@ -38,20 +39,20 @@ void TFormKunde::ApplyLanguage()
     Label2->setText(Texts.label2);
     Label1->setText(Texts.label1);
 
-    Button1->setToolTip(Texts.hintButton1);
-    Button2->setToolTip(Texts.hintButton2);
-    Button3->setToolTip(Texts.hintButton3);
-    Button4->setToolTip(Texts.hintButton4);
-    Button5->setToolTip(Texts.hintButton5);
-    Button6->setToolTip(Texts.hintButton6);
-    Button7->setToolTip(Texts.hintButton7);
-    Button8->setToolTip(Texts.hintButton8);
-    Button9->setToolTip(Texts.hintButton9);
-    Button10->setToolTip(Texts.hintButton10);
-    Button11->setToolTip(Texts.hintButton11);
-    Button12->setToolTip(Texts.hintButton12);
-    BitBtn1->setToolTip(Texts.hintBitBtn1);
-    BtnTel->setToolTip(Texts.hintBtnTel);
+    // The hints name the icon-only buttons for screen readers, too.
+    const std::pair<QToolButton*, const QString*> hints[] = {
+        {Button1, &Texts.hintButton1},   {Button2, &Texts.hintButton2},   {Button3, &Texts.hintButton3},
+        {Button4, &Texts.hintButton4},   {Button5, &Texts.hintButton5},   {Button6, &Texts.hintButton6},
+        {Button7, &Texts.hintButton7},   {Button8, &Texts.hintButton8},   {Button9, &Texts.hintButton9},
+        {Button10, &Texts.hintButton10}, {Button11, &Texts.hintButton11}, {BitBtn1, &Texts.hintBitBtn1},
+        {BtnTel, &Texts.hintBtnTel}};
+    for (const auto& [button, hint] : hints)
+        platform::setHint(button, *hint);
+    platform::setHint(Button12, Texts.hintButton12, QKeySequence(Qt::Key_F10));
+    ButtonFree->setAccessibleName(Texts.nameButtonFree);
+    // An editable box would be named by its value.
+    ComboAnrede->setAccessibleName(Texts.label13);
+    ComboBox1->setAccessibleName(Texts.label2);
 
     Sprache1->setText(Texts.menuSprache);
     Englisch1->setText(Texts.menuEnglisch);

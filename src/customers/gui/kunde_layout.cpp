@@ -6,6 +6,7 @@
 #include "customers/gui/product_box.h"
 #include "platform/command_guard.h"
 #include "platform/gui/command_connect.h"
+#include "platform/gui/keyboard_access.h"
 #include "platform/gui/theme_icons.h"
 
 #include <QActionGroup>
@@ -132,6 +133,14 @@ void TFormKunde::buildMenu()
     berKtxClient1 = item(PopupMenu1, "berKtxClient1", themeIcon({"help-about"}, QStyle::SP_MessageBoxInformation));
     PopupMenu1->addSeparator();
     Beenden1 = item(PopupMenu1, "Beenden1", themeIcon({"application-exit"}, QStyle::SP_DialogCloseButton));
+
+    // Printing and quitting by key also while the menu is closed. (F1 is
+    // the window's own key: as the help item's shortcut too, it would be
+    // ambiguous and do nothing.)
+    Adressen1->setShortcut(QKeySequence::Print);
+    Beenden1->setShortcut(QKeySequence::Quit);
+    addAction(Adressen1);
+    addAction(Beenden1);
 }
 
 void TFormKunde::buildToolBar()
@@ -162,11 +171,21 @@ void TFormKunde::buildToolBar()
     add(ButtonFree, "ButtonFree", {"changes-allow", "object-unlocked"}, QStyle::SP_DialogResetButton);
     ToolBar1->addSeparator();
     add(Button10, "Button10", {"mail-send", "internet-mail"}, QStyle::SP_DialogYesButton);
-    add(Button11, "Button11", {"mail-message-new", "x-office-address-book"}, QStyle::SP_FileDialogListView);
+    add(Button11, "Button11", {"x-office-address-book"}, QStyle::SP_FileDialogListView);
     add(Button9, "Button9", {"preferences-system", "emblem-system"}, QStyle::SP_ComputerIcon);
     add(Button12, "Button12", {"open-menu", "application-menu"}, QStyle::SP_TitleBarMenuButton);
     Button12->setMenu(PopupMenu1);
     Button12->setPopupMode(QToolButton::MenuButtonPopup);
+
+    // The desktop's keys for the common commands; Alt with the arrows and
+    // with Home and End walks through the records as through pages.
+    Button1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
+    Button2->setShortcut(QKeySequence::Back);
+    Button3->setShortcut(QKeySequence::New);
+    Button4->setShortcut(QKeySequence::Forward);
+    Button5->setShortcut(QKeySequence(Qt::ALT | Qt::Key_End));
+    Button6->setShortcut(QKeySequence::Save);
+    Button8->setShortcut(QKeySequence::Find);
 }
 
 void TFormKunde::buildFieldArea()
@@ -322,6 +341,11 @@ void TFormKunde::connectHandlers()
     platform::onCommand(Importieren1, &QAction::triggered, this, &TFormKunde::Importieren1Click);
     platform::onCommand(static_cast<ProductBox*>(ComboBox1), &ProductBox::chosen, this, &TFormKunde::ComboBox1Select);
     connect(Timer1, &QTimer::timeout, this, &TFormKunde::Timer1Timer);
+
+    // The toolbar is one stop of the Tab key; the window opens with the
+    // focus in the first field.
+    platform::keyboardToolBar(ToolBar1);
+    platform::onMenuKeys(this, [this] { FormKeyDown(Qt::Key_Menu); });
 }
 
 } // namespace customers

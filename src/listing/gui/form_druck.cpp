@@ -5,6 +5,7 @@
 #include "platform/command_guard.h"
 #include "platform/gui/command_connect.h"
 #include "platform/gui/gradient_background.h"
+#include "platform/gui/keyboard_access.h"
 #include "platform/gui/theme_icons.h"
 #include "platform/help.h"
 
@@ -184,8 +185,8 @@ void TFormDruck::ApplyLanguage()
     Label2->setText(Texts.fromLabel);
     Label3->setText(Texts.toLabel);
     CheckBox1->setText(Texts.all);
-    BitBtn4->setToolTip(Texts.hintSave);
-    BitBtn5->setToolTip(Texts.hintLoad);
+    platform::setHint(BitBtn4, Texts.hintSave);
+    platform::setHint(BitBtn5, Texts.hintLoad);
     BitBtn1->setText(Texts.start);
     BitBtn2->setText(Texts.cancel);
     BitBtn3->setText(Texts.quit);

@@ -7,6 +7,7 @@
 #include "platform/gui/theme_icons.h"
 
 #include <QHeaderView>
+#include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -36,6 +37,9 @@ void TFormListe::buildToolBar()
     add(ButtonDel, "ButtonDel", {"edit-delete", "edit-clear"}, QStyle::SP_TrashIcon);
     ToolBar1->addSeparator();
     add(ToolButton3, "ToolButton3", {"window-close", "application-exit"}, QStyle::SP_DialogCloseButton);
+    ToolButton2->setShortcut(QKeySequence::Print);
+    ToolButton4->setShortcut(QKeySequence::Find);
+    ButtonSave->setShortcut(QKeySequence::Save);
 }
 
 void TFormListe::buildList()
@@ -67,6 +71,27 @@ void TFormListe::buildList()
     header->setMinimumSectionSize(4);
     for (int c = 0; c < kCustomerListColumnCount; ++c)
         header->resizeSection(c, customerListColumns()[size_t(c)].width);
+
+    // The current cell never rests on the empty first column, which a
+    // screen reader would read as nothing.
+    connect(MyList->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (current.isValid() && current.column() == 0)
+            MyList->selectionModel()->setCurrentIndex(current.siblingAtColumn(1), QItemSelectionModel::NoUpdate);
+    });
+    // Sorting without the mouse: the list's context menu names the columns.
+    MyList->setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+void TFormListe::showSortMenu(const QPoint& at)
+{
+    QMenu menu(this);
+    QMenu* sortBy = menu.addMenu(Texts.sortBy);
+    for (int c = 1; c < kCustomerListColumnCount; ++c) {
+        QAction* column = sortBy->addAction(Model->headerData(c, Qt::Horizontal).toString());
+        column->setData(c);
+    }
+    if (const QAction* chosen = menu.exec(MyList->viewport()->mapToGlobal(at)))
+        MyListColumnClick(chosen->data().toInt());
 }
 
 } // namespace listing

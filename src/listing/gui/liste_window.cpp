@@ -13,6 +13,7 @@
 #include "platform/command_guard.h"
 #include "platform/dialogs.h"
 #include "platform/gui/command_connect.h"
+#include "platform/gui/keyboard_access.h"
 #include "platform/gui/theme_icons.h"
 #include "platform/gui/wait_cursor.h"
 #include "platform/help.h"
@@ -22,6 +23,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QToolBar>
 #include <QToolButton>
@@ -73,6 +75,16 @@ TFormListe::TFormListe(QWidget* parent)
             ToolButton1Click();
     });
     platform::onCommand(FindDialog1, &FindDialog::find, this, &TFormListe::FindDialog1Find);
+    platform::onCommand(MyList, &QWidget::customContextMenuRequested, this, &TFormListe::showSortMenu);
+    // Shift+F10 opens that menu at the current row, too.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), MyList, nullptr, nullptr, Qt::WidgetShortcut);
+    platform::onCommand(menuKey, &QShortcut::activated, this,
+                        [this] { showSortMenu(MyList->visualRect(MyList->currentIndex()).bottomLeft()); });
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* enter = new QShortcut(QKeySequence(key), MyList, nullptr, nullptr, Qt::WidgetShortcut);
+        platform::onCommand(enter, &QShortcut::activated, this, &TFormListe::takeOverCurrentRow);
+    }
+    platform::keyboardToolBar(ToolBar1);
 
     platform::onWindowKeys(this, {Qt::Key_F1, Qt::Key_F3}, [this](int key) { FormKeyDown(key); });
     ApplyLanguage();
@@ -116,6 +128,11 @@ void TFormListe::FormShow()
     MyList->clearSelection();
     MyList->setCurrentIndex({});
     MyList->scrollToTop();
+    // The first row is current, not selected: the arrow keys start there
+    // and a screen reader has a row to read.
+    if (Rows.rowCount() > 0)
+        MyList->selectionModel()->setCurrentIndex(Model->index(0, 1), QItemSelectionModel::NoUpdate);
+    MyList->setFocus();
 
     resize(790, 580);
     const QRect around = parentWidget() ? parentWidget()->frameGeometry()
@@ -138,14 +155,14 @@ void TFormListe::ApplyLanguage()
     setWindowTitle(Texts.caption);
     Rows.setLanguage(Sprache);
     Model->languageChanged();
-    ToolButton1->setToolTip(Texts.hintTakeOver);
-    ToolButton2->setToolTip(Texts.hintPrint);
-    ToolButtonVCard->setToolTip(customers::vcardTexts(Sprache).hintListExport);
-    ToolButtonVCard->setAccessibleName(ToolButtonVCard->toolTip());
-    ToolButton4->setToolTip(Texts.hintSearch);
-    ToolButton3->setToolTip(Texts.hintClose);
-    ButtonSave->setToolTip(Texts.hintSave);
-    ButtonDel->setToolTip(Texts.hintDiscard);
+    platform::setHint(ToolButton1, Texts.hintTakeOver);
+    platform::setHint(ToolButton2, Texts.hintPrint);
+    platform::setHint(ToolButtonVCard, customers::vcardTexts(Sprache).hintListExport);
+    platform::setHint(ToolButton4, Texts.hintSearch);
+    platform::setHint(ToolButton3, Texts.hintClose, QKeySequence(Qt::Key_Escape));
+    platform::setHint(ButtonSave, Texts.hintSave);
+    platform::setHint(ButtonDel, Texts.hintDiscard);
+    MyList->setAccessibleName(Texts.listName);
     StatusBar1->setPanelText(0, Texts.itemsLabel);
     StatusBar1->setPanelText(2, Texts.sortedByLabel);
     StatusBar1->setPanelText(3, QString());
@@ -230,6 +247,15 @@ void TFormListe::ToolButton1Click()
             NewFileZeile = (saved - m_savedOrder.begin()) + 1;
     }
     accept();
+}
+
+void TFormListe::takeOverCurrentRow()
+{
+    const QModelIndex current = MyList->currentIndex();
+    if (!current.isValid())
+        return;
+    SelectRow(current.row());
+    ToolButton1Click();
 }
 
 void TFormListe::ToolButton2Click()

@@ -94,6 +94,8 @@ protected:
 private:
     void buildToolBar();
     void buildList();
+    void showSortMenu(const QPoint& at);
+    void takeOverCurrentRow(); // Enter in the list
     void showMessage(const QString& text, const QString& caption = {});
 
     // The record lines in the order NewFile holds them (empty without one).

@@ -1,13 +1,12 @@
 #pragma once
-// The mail window's pictures: the coloured set, which tells its many commands
-// apart best at toolbar size.
+// The mail window's pictures, in the look of every other window.
 #include "platform/gui/theme_icons.h"
 
 namespace mailing {
 
 inline QIcon mailIcon(std::initializer_list<const char*> names, QStyle::StandardPixmap fallback)
 {
-    return platform::themeIcon(names, fallback, platform::IconStyle::Coloured);
+    return platform::themeIcon(names, fallback);
 }
 
 // The online indicator's pictures.

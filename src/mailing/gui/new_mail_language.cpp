@@ -1,6 +1,7 @@
 // The mail window's texts in its language.
 #include "mailing/gui/new_mail_window.h"
 
+#include "platform/gui/keyboard_access.h"
 #include "platform/gui/qt_language.h"
 
 #include <QAction>
@@ -29,22 +30,21 @@ void TFormNewMail::ApplyLanguage()
     LabelTime->setText(Texts.labelTime);
     CheckBox1->setText(Texts.checkBox1);
 
-    ToolButton1->setToolTip(Texts.hintToolButton1);
-    ToolButton2->setToolTip(Texts.hintToolButton2);
-    ToolButton3->setToolTip(Texts.hintToolButton3);
-    ToolButton4->setToolTip(Texts.hintToolButton4);
-    ToolButtonCheck->setToolTip(Texts.hintToolButtonCheck);
-    ToolButton8->setToolTip(Texts.hintToolButton8);
-    ToolButton14->setToolTip(Texts.hintToolButton14);
-    ToolButton6->setToolTip(Texts.hintToolButton6);
-    ToolButton19->setToolTip(Texts.hintToolButton19);
-    ToolButton11->setToolTip(Texts.hintToolButton11);
-    ToolButton12->setToolTip(Texts.hintToolButton12);
-    ToolButton7->setToolTip(Texts.hintToolButton7);
-    ToolButton15->setToolTip(Texts.hintToolButton15);
-    ToolButton16->setToolTip(Texts.hintToolButton16);
-    ToolButton13->setToolTip(Texts.hintToolButton13);
-    ToolButton18->setToolTip(Texts.hintToolButton18);
+    const std::pair<QToolButton*, const QString*> hints[] = {
+        {ToolButton1, &Texts.hintToolButton1},   {ToolButton2, &Texts.hintToolButton2},
+        {ToolButton3, &Texts.hintToolButton3},   {ToolButton4, &Texts.hintToolButton4},
+        {ToolButtonCheck, &Texts.hintToolButtonCheck}, {ToolButton8, &Texts.hintToolButton8},
+        {ToolButton14, &Texts.hintToolButton14}, {ToolButton6, &Texts.hintToolButton6},
+        {ToolButton19, &Texts.hintToolButton19}, {ToolButton11, &Texts.hintToolButton11},
+        {ToolButton12, &Texts.hintToolButton12}, {ToolButton7, &Texts.hintToolButton7},
+        {ToolButton15, &Texts.hintToolButton15}, {ToolButton13, &Texts.hintToolButton13},
+        {ToolButton18, &Texts.hintToolButton18}};
+    for (const auto& [button, hint] : hints)
+        platform::setHint(button, *hint);
+    platform::setHint(ToolButton16, Texts.hintToolButton16, QKeySequence(Qt::Key_F1));
+    // The online indicator's pictures say what they show.
+    ImageConnect->setAccessibleName(Texts.connected);
+    ImageDisconnect->setAccessibleName(QString::fromUtf16(kOffline));
 
     // The status word follows the language once a check has shown it.
     if (LabelStatus->isVisibleTo(this))

@@ -170,6 +170,8 @@ void TFormNewMail::buildMailColumn(QWidget* column)
     Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo2->setMinimumSize(520, 300);
+    // Tab goes on to the format choice; a mail text needs no tab character.
+    Memo2->setTabChangesFocus(true);
     // Drops go to the window, which loads the file instead of inserting its path.
     Memo2->setAcceptDrops(false);
     v->addLayout(captioned(LabelMessage, Memo2), 1);

@@ -42,7 +42,7 @@ void TFormNewMail::buildToolBar()
     add(ToolButton1, "ToolButton1", {"x-office-address-book", "address-book-new"},
         QStyle::SP_FileDialogDetailedView);
     add(ToolButton2, "ToolButton2", {"document-save"}, QStyle::SP_DialogSaveButton);
-    add(ToolButton3, "ToolButton3", {"mail-forward", "mail-send"}, QStyle::SP_MediaPlay);
+    add(ToolButton3, "ToolButton3", {"mail-send", "mail-forward"}, QStyle::SP_MediaPlay);
     add(ToolButton4, "ToolButton4", {"process-stop"}, QStyle::SP_BrowserStop);
     separator();
     add(ToolButtonCheck, "ToolButtonCheck", {"network-transmit-receive", "network-wired"},
@@ -52,14 +52,13 @@ void TFormNewMail::buildToolBar()
     add(ToolButton14, "ToolButton14", {"edit-clear-all", "edit-clear"}, QStyle::SP_DialogResetButton);
     add(ToolButton6, "ToolButton6", {"edit-copy"}, QStyle::SP_FileLinkIcon);
     add(ToolButton19, "ToolButton19", {"document-open"}, QStyle::SP_DialogOpenButton);
-    add(ToolButton11, "ToolButton11", {"accessories-text-editor", "text-x-generic"},
-        QStyle::SP_FileIcon);
+    add(ToolButton11, "ToolButton11", {"document-revert", "text-x-generic"}, QStyle::SP_FileIcon);
     add(ToolButton12, "ToolButton12", {"document-save-as"}, QStyle::SP_DialogSaveButton);
     separator();
     add(ToolButton7, "ToolButton7", {"preferences-desktop-locale"}, QStyle::SP_ComputerIcon);
     add(ToolButton15, "ToolButton15", {"help-about"}, QStyle::SP_MessageBoxInformation);
     add(ToolButton16, "ToolButton16", {"help-browser"}, QStyle::SP_DialogHelpButton);
-    add(ToolButton13, "ToolButton13", {"system-software-update", "view-refresh"},
+    add(ToolButton13, "ToolButton13", {"software-update-available", "system-software-update"},
         QStyle::SP_BrowserReload);
     separator();
     add(ToolButton18, "ToolButton18", {"application-exit"}, QStyle::SP_DialogCloseButton);

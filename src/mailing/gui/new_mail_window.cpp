@@ -10,6 +10,7 @@
 #include "platform/command_guard.h"
 #include "platform/gui/command_connect.h"
 #include "platform/gui/gradient_background.h"
+#include "platform/gui/keyboard_access.h"
 #include "platform/gui/online_check.h"
 #include "platform/help.h"
 
@@ -88,6 +89,7 @@ TFormNewMail::TFormNewMail(QWidget* parent)
     setAcceptDrops(true);
     Dispatcher.setObserver(this);
     connectHandlers();
+    platform::keyboardToolBar(ToolBar1);
     ApplyLanguage();
     // Not resizable: the size the controls need, fixed before the window exists.
     outer->activate();

@@ -171,6 +171,7 @@ void TFormSelect::ApplyLanguage()
     LabelBis->setText(Texts.labelBis);
     JvTransparentButton1->setText(Texts.maxButton);
     LabelArtikel->setText(Texts.labelArtikel);
+    ComboBox1->setAccessibleName(Texts.productBoxName);
     BitBtn1->setText(Texts.okButton);
     BitBtn2->setText(Texts.cancelButton);
 }

@@ -16,14 +16,12 @@ void ensureIconTheme()
         QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
 }
 
-QIcon themeIcon(std::initializer_list<const char*> names, QStyle::StandardPixmap fallback, IconStyle style)
+QIcon themeIcon(std::initializer_list<const char*> names, QStyle::StandardPixmap fallback)
 {
     ensureIconTheme();
     for (const char* name : names) {
         const QString plain = QString::fromLatin1(name);
-        const QString symbolic = plain + QStringLiteral("-symbolic");
-        const bool symbolicFirst = style == IconStyle::Symbolic;
-        for (const QString& candidate : {symbolicFirst ? symbolic : plain, symbolicFirst ? plain : symbolic}) {
+        for (const QString& candidate : {plain + QStringLiteral("-symbolic"), plain}) {
             if (QIcon::hasThemeIcon(candidate))
                 return QIcon::fromTheme(candidate);
         }
@@ -39,7 +37,6 @@ QToolButton* toolButton(QWidget* parent, const char* name, const QIcon& icon)
     b->setAutoRaise(true);
     b->setIconSize(QSize(24, 24));
     b->setMinimumSize(31, 30);
-    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 

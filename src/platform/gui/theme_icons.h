@@ -12,20 +12,16 @@ class QWidget;
 
 namespace platform {
 
-enum class IconStyle {
-    Symbolic, // the theme's one-colour set: calm and crisp in a dense toolbar
-    Coloured, // the full-colour pictures: tell many commands apart at a glance
-};
-
 void ensureIconTheme();
 
-// The first of the names the theme knows in the wished style (then in the
-// other one), else the style's icon.
-QIcon themeIcon(std::initializer_list<const char*> names, QStyle::StandardPixmap fallback,
-                IconStyle style = IconStyle::Symbolic);
+// Every window shows the theme's one-colour (symbolic) pictures: calm and
+// crisp in a dense toolbar, and one look across the windows. The first of the
+// names the theme knows, symbolic where it has that, else the style's icon.
+QIcon themeIcon(std::initializer_list<const char*> names, QStyle::StandardPixmap fallback);
 
 // A toolbar button in the program's look: a 24-pixel picture on a button of
-// at least 31 x 30, raised under the mouse, never taking the focus.
+// at least 31 x 30, raised under the mouse. keyboardToolBar (keyboard_access.h)
+// decides which of a toolbar's buttons the Tab key stops at.
 QToolButton* toolButton(QWidget* parent, const char* name, const QIcon& icon);
 
 // Keys a window sees first, whichever of its controls has the focus.

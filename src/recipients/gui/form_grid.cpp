@@ -5,6 +5,7 @@
 #include "platform/atomic_file.h"
 #include "platform/dialogs.h"
 #include "platform/gui/command_connect.h"
+#include "platform/gui/keyboard_access.h"
 #include "platform/gui/theme_icons.h"
 #include "platform/help.h"
 #include "recipients/gui/form_import.h"
@@ -99,6 +100,8 @@ TFormGrid::TFormGrid(QWidget* parent)
     resize(780, 528);
     platform::onWindowKeys(this, {Qt::Key_F1}, [this](int key) { FormKeyDown(key); });
     StatusBar1->setPanelText(0, QString::fromUtf16(kLoadedLinesLabel).trimmed());
+    // Tab moves between the cells; Ctrl+Tab goes on to the toolbar.
+    platform::keyboardToolBar(ToolBar1);
     ApplyLanguage();
 }
 
@@ -120,20 +123,26 @@ void TFormGrid::buildToolBar()
     add(ToolButton9, "ToolButton9", {"document-save"}, QStyle::SP_DialogSaveButton);
     add(ToolButton5, "ToolButton5", {"list-add"}, QStyle::SP_ArrowDown);
     add(ToolButton10, "ToolButton10", {"list-remove"}, QStyle::SP_ArrowUp);
-    add(ToolButton4, "ToolButton4", {"document-save-as"}, QStyle::SP_DialogSaveButton);
+    add(ToolButton4, "ToolButton4", {"document-save-as"}, QStyle::SP_DriveFDIcon);
     ToolBar1->addSeparator();
     add(ToolButton7, "ToolButton7", {"edit-copy"}, QStyle::SP_FileLinkIcon);
     add(ToolButton8, "ToolButton8", {"edit-paste"}, QStyle::SP_DialogApplyButton);
     add(ToolButton11, "ToolButton11", {"edit-clear-all", "edit-clear"}, QStyle::SP_TrashIcon);
-    add(ToolButton12, "ToolButton12", {"insert-link", "document-open"}, QStyle::SP_DirOpenIcon);
-    add(ToolButton16, "ToolButton16", {"edit-copy", "go-down"}, QStyle::SP_ArrowDown);
-    add(ToolButton2, "ToolButton2", {"document-open-recent", "document-preview", "text-x-generic"},
-        QStyle::SP_FileDialogContentsView);
+    // Each command its own picture: a paper clip puts a file's path in the
+    // cell, the arrow to the bottom fills the column down, the eye shows a
+    // file, the sheet brings a CSV table in.
+    add(ToolButton12, "ToolButton12", {"mail-attachment", "insert-link"}, QStyle::SP_DirOpenIcon);
+    add(ToolButton16, "ToolButton16", {"go-bottom", "go-down"}, QStyle::SP_FileDialogEnd);
+    add(ToolButton2, "ToolButton2", {"view-reveal", "document-print-preview"}, QStyle::SP_FileDialogContentsView);
     ToolBar1->addSeparator();
-    add(ToolButton17, "ToolButton17", {"go-next", "document-import"}, QStyle::SP_ArrowRight);
+    add(ToolButton17, "ToolButton17", {"x-office-spreadsheet", "document-import"}, QStyle::SP_FileDialogDetailedView);
     add(ToolButton14, "ToolButton14", {"help-browser", "help-contents"}, QStyle::SP_DialogHelpButton);
     ToolBar1->addSeparator();
     add(ToolButton15, "ToolButton15", {"window-close", "application-exit"}, QStyle::SP_DialogCloseButton);
+    ToolButton1->setShortcut(QKeySequence::New);
+    ToolButton3->setShortcut(QKeySequence::Open);
+    ToolButton9->setShortcut(QKeySequence::Save);
+    ToolButton4->setShortcut(QKeySequence::SaveAs);
 }
 
 void TFormGrid::buildTable()
@@ -216,7 +225,9 @@ void TFormGrid::ApplyLanguage()
         {ToolButton17, &Texts.hintImport},     {ToolButton14, &Texts.hintHelp},
         {ToolButton15, &Texts.hintQuit}};
     for (const auto& [button, hint] : hints)
-        button->setToolTip(*hint);
+        platform::setHint(button, *hint);
+    platform::setHint(ToolButton14, Texts.hintHelp, QKeySequence(Qt::Key_F1));
+    StringGrid1->setAccessibleName(Texts.tableName);
 }
 
 void TFormGrid::FormKeyDown(int key)

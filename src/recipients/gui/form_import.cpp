@@ -6,6 +6,7 @@
 #include "platform/command_guard.h"
 #include "platform/dialogs.h"
 #include "platform/gui/command_connect.h"
+#include "platform/gui/keyboard_access.h"
 #include "platform/gui/theme_icons.h"
 #include "platform/gui/wait_cursor.h"
 #include "platform/help.h"
@@ -53,7 +54,7 @@ TFormImport::TFormImport(QWidget* parent)
     add(ToolButton12, "ToolButton12", {"document-save"}, QStyle::SP_DialogSaveButton,
         &TFormImport::ToolButton12Click);
     add(ToolButton6, "ToolButton6", {"edit-copy"}, QStyle::SP_FileLinkIcon, &TFormImport::ToolButton6Click);
-    add(ToolButton11, "ToolButton11", {"go-next", "document-import"}, QStyle::SP_ArrowRight,
+    add(ToolButton11, "ToolButton11", {"send-to", "document-import"}, QStyle::SP_ArrowRight,
         &TFormImport::ToolButton11Click);
     ToolBar1->addSeparator();
     add(ToolButton16, "ToolButton16", {"help-browser", "help-contents"}, QStyle::SP_DialogHelpButton,
@@ -64,6 +65,7 @@ TFormImport::TFormImport(QWidget* parent)
 
     SynMemo1 = new LineNumberEditor(this);
     SynMemo1->setObjectName(QStringLiteral("SynMemo1"));
+    SynMemo1->setTabChangesFocus(true);
 
     GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -95,6 +97,7 @@ TFormImport::TFormImport(QWidget* parent)
     layout->addWidget(StatusBar1);
 
     platform::onWindowKeys(this, {Qt::Key_F1}, [this](int key) { FormKeyDown(key); });
+    platform::keyboardToolBar(ToolBar1);
     ApplyLanguage();
 }
 
@@ -127,13 +130,14 @@ void TFormImport::ApplyLanguage()
 {
     Texts = importTexts(Language);
     setWindowTitle(Texts.caption);
-    ToolButton14->setToolTip(Texts.hintNew);
-    ToolButton19->setToolTip(Texts.hintLoad);
-    ToolButton12->setToolTip(Texts.hintSave);
-    ToolButton6->setToolTip(Texts.hintCopy);
-    ToolButton11->setToolTip(Texts.hintImport);
-    ToolButton16->setToolTip(Texts.hintHelp);
-    ToolButton18->setToolTip(Texts.hintQuit);
+    platform::setHint(ToolButton14, Texts.hintNew);
+    platform::setHint(ToolButton19, Texts.hintLoad);
+    platform::setHint(ToolButton12, Texts.hintSave);
+    platform::setHint(ToolButton6, Texts.hintCopy);
+    platform::setHint(ToolButton11, Texts.hintImport);
+    platform::setHint(ToolButton16, Texts.hintHelp, QKeySequence(Qt::Key_F1));
+    platform::setHint(ToolButton18, Texts.hintQuit);
+    SynMemo1->setAccessibleName(Texts.textName);
     GroupBox1->setTitle(Texts.separator);
     RadioButton1->setText(Texts.semicolon);
     RadioButton2->setText(Texts.comma);

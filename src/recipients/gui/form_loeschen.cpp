@@ -42,6 +42,8 @@ TFormLoeschen::TFormLoeschen(QWidget* parent)
     EditVon->setObjectName(QStringLiteral("EditVon"));
     EditBis = new QLineEdit(this);
     EditBis->setObjectName(QStringLiteral("EditBis"));
+    Label1->setBuddy(EditVon);
+    Label2->setBuddy(EditBis);
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setDefault(true);

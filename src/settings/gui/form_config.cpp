@@ -68,6 +68,7 @@ void TFormConfig::buildControls()
     MemoArtikel->setLineWrapMode(QPlainTextEdit::NoWrap);
     MemoArtikel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MemoArtikel->setFixedHeight(149);
+    MemoArtikel->setTabChangesFocus(true); // a product name holds no tab
     Label1->setBuddy(MemoArtikel);
     LabelPfad = named(new QLabel(this), "LabelPfad");
     EditPfad = named(new QLineEdit(this), "EditPfad");
@@ -147,6 +148,8 @@ void TFormConfig::ApplyLanguage()
     LabelBackup->setText(Texts.labelBackup);
     BitBtn4->setToolTip(Texts.openFolderHint);
     BitBtn5->setToolTip(Texts.openFolderHint);
+    BitBtn4->setAccessibleName(Texts.openDataFolderName);
+    BitBtn5->setAccessibleName(Texts.openBackupFolderName);
     BitBtn1->setText(Texts.createBackup);
     BitBtn3->setText(Texts.restoreData);
     BitBtn6->setText(Texts.saveSettings);

@@ -296,8 +296,8 @@ void KundeShellTest::languageSwitchBackAndForth()
     const QStringList english = shownTexts(*w);
     QCOMPARE(w->windowTitle(), QString("Client data"));
     QCOMPARE(w->Label8->text(), QString("Cty"));
-    QCOMPARE(w->Button12->toolTip(), QString("Menu"));
-    QCOMPARE(w->Liste1->text(), QString("Listview"));
+    QCOMPARE(w->Button12->accessibleName(), QString("Menu"));
+    QCOMPARE(w->Liste1->text().remove('&'), QString("Listview"));
     QCOMPARE(w->ComboAnrede->currentText(), QString("Mrs."));
     QCOMPARE(w->HelpFile.section('/', -1), QString("ktxcliente.chm"));
     // Nothing German is left but what both languages share.

@@ -169,7 +169,7 @@ void ListeWindowTest::textsInBothLanguages()
             QStringList shown;
             for (QAction* a : list.ToolBar1->actions()) {
                 if (auto* b = qobject_cast<QToolButton*>(list.ToolBar1->widgetForAction(a)))
-                    shown << b->toolTip();
+                    shown << b->accessibleName(); // the hint, without its key
             }
             QCOMPARE(shown, hints);
             QCOMPARE((QStringList{panel(0), panel(1), panel(2), panel(3)}), panels);

@@ -157,7 +157,7 @@ void TestNewMailWindow::toolbarOrderAndHints()
                           "ToolButton18"}));
     QStringList shown;
     for (QToolButton* b : m_form->ToolBar1->findChildren<QToolButton*>())
-        shown << b->toolTip();
+        shown << b->accessibleName(); // the hint, without its key
     QCOMPARE(shown, hints);
     QVERIFY(m_form->ToolButton1->isEnabled()); // the recipient list editor
     QCOMPARE(m_form->windowTitle(), QStringLiteral("ZodIzuz Pro"));
