@@ -12,7 +12,7 @@ QString MailListFolder()
 
 QString DefaultListPath()
 {
-    return MailListFolder() + QStringLiteral("sendlist.csv");
+    return MailListFolder() + QString::fromUtf16(kDefaultListName);
 }
 
 RecipientRow ParseRecipientRow(QStringView line)
