@@ -166,6 +166,7 @@ MailJournal::MailJournal(const QString& listPath, const QList<JournalEntry>& car
 
 void MailJournal::record(int line, const RecipientRow& row, bool sent)
 {
+    Q_ASSERT(line >= 0);
     m_file.append(entryLine({line, RowFingerprint(row), sent, row.sent}));
 }
 

@@ -5,6 +5,11 @@
 // leaves its journal behind; the next run over the list merges it into the
 // list and can send only the rows that had not gone out.
 //
+// Numbering: the journal names a row by its line in the list, counted from 0
+// as the list's lines are held (line i is lines[i]); a run reports rows to
+// its observer counted from 1, as the operator sees them (RowOutcome::row is
+// line + 1).
+//
 // Lines (UTF-8, LF):
 //   KTXJOURNAL 1 <start time, ISO>   first line: a run began
 //   S <line> <fingerprint> <marker>  the row on that line (from 0) was sent
@@ -35,7 +40,7 @@ QString JournalPath(const QString& listPath);
 QString RowFingerprint(const RecipientRow& row);
 
 struct JournalEntry {
-    int line = 0; // from 0
+    int line = 0; // the list's line, from 0
     QString fingerprint;
     bool sent = false;
     QString marker;
@@ -79,7 +84,7 @@ public:
     // `rows`: the list's length, for the room made for the entries.
     MailJournal(const QString& listPath, const QList<JournalEntry>& carried, int rows);
 
-    // On disk when it returns. Throws FileError.
+    // On disk when it returns. `line` counts from 0. Throws FileError.
     void record(int line, const RecipientRow& row, bool sent);
     // The run walked the whole list.
     void finish();

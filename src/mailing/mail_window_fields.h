@@ -49,7 +49,7 @@ enum class MailField {
 enum class RowResult { Sent, Failed, EmptyMessage };
 
 struct RowOutcome {
-    int row = 0;        // 1-based line number in the list
+    int row = 0;        // counted from 1 as the operator sees it: the list's line (from 0) + 1
     int rowCount = 0;
     RowResult result = RowResult::Sent;
     QString recipient;  // as the row holds it
