@@ -234,6 +234,12 @@ private slots:
             QGuiApplication::clipboard()->setText(QStringLiteral("p1\np2"));
             m_form->ToolButton8->click();
             QCOMPARE(cell(5, 2), QStringLiteral("p2"));
+            // Rows the paste adds at the end are numbered.
+            const int last = m_form->Table.rowCount() - 1;
+            select(5, last);
+            m_form->ToolButton8->click();
+            QCOMPARE(cell(5, last + 1), QStringLiteral("p2"));
+            QCOMPARE(cell(0, last + 1), QString::number(last + 1));
         } else if (action == "file") {
             dlg().expectOpenFile(QStringLiteral("/tmp/letter.txt"));
             m_form->ToolButton12->click();
