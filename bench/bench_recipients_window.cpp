@@ -6,7 +6,7 @@
 //   importing a CSV of as many lines (file into the text editor, then the import)
 //   one paint of the full table view
 //   peak memory of the editor's own steps (load, sorts, save)  vs  3 x file size + 60 MB,
-//   and on its own the import window's step, whose text editor holds the whole CSV
+//   and on its own the import window's step (its text view keeps the CSV's bytes)
 // Usage: bench_recipients_window [rows=100000]
 #include "bench_support.h"
 #include "platform/dialogs.h"
@@ -140,7 +140,9 @@ int main(int argc, char** argv)
     const double equalMb = bench::peakMb();
     const double beforeImportMb = bench::currentMb();
 
-    // Import: the file into the text editor, then the rows into the table.
+    // Import: the file into the text editor, then the rows into the table
+    // (the table counts as saved: the import asks nothing).
+    grid.Changed = false;
     recipients::TFormImport& import = *grid.FormImport;
     import.Target = grid.Model;
     import.show();
@@ -172,8 +174,8 @@ int main(int argc, char** argv)
     out << QStringLiteral("  after each step: load %1, sort by name %2, save %3 MB; then the click on the equal "
                           "column %4 MB\n")
                .arg(loadMb, 0, 'f', 1).arg(sortMb, 0, 'f', 1).arg(saveMb, 0, 'f', 1).arg(equalMb, 0, 'f', 1);
-    out << QStringLiteral("import window step (its text editor holds the whole CSV): in use before %1 MB, "
-                          "peak after the file is in the text editor %2 MB, after the import %3 MB\n")
+    out << QStringLiteral("import window step (its text view keeps the CSV's bytes): in use before %1 MB, "
+                          "peak after the file is in the text view %2 MB, after the import %3 MB (goal < 100 MB)\n")
                .arg(beforeImportMb, 0, 'f', 1).arg(importLoadMb, 0, 'f', 1).arg(peak, 0, 'f', 1);
     import.hide();
     grid.Changed = false;

@@ -90,7 +90,12 @@ int main(int argc, char** argv)
             "\"Müller, Hans\",Hans,h.mueller@example.com,Angebot,,,\n"
             "\"Weiß, Käthe\",Käthe,k.weiss@example.com,\"Der \"\"Frühling\"\" ist da\",,,\n"
             "Özdemir,Ayşe,a.oezdemir@example.com,Angebot,,,/home/büro/preise.pdf"));
-        import.DetectSeparator();
+        import.Sep = import.DetectSeparator();
+        import.Target = grid.Model;
+        import.ToolButton11Click(); // the status bar says how many rows it took
+        import.SynMemo1->setCursorPosition({1, 12});
+        import.SynMemo1->setCursorPosition({1, 27}, true);
+        import.SynMemo1->setFocus();
         save(&import, shots + QStringLiteral("/recipients_import_%1.png").arg(suffix));
         import.hide();
         grid.Changed = false;

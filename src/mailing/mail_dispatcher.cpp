@@ -97,6 +97,7 @@ void MailDispatcher::setConnectedPicture(bool connected)
 void MailDispatcher::rowFinished(int row, RowResult result, const QString& recipient,
                                  const QString& marker)
 {
+    Q_ASSERT(row >= 1); // rows as the operator counts them
     if (m_observer)
         m_observer->rowFinished({row, m_summary.rows, result, recipient, marker});
 }

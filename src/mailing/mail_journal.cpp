@@ -338,6 +338,7 @@ MailJournal::MailJournal(const QString& listPath, const JournalHeader& header, c
 
 void MailJournal::record(int line, const RecipientRow& row, RowResult result)
 {
+    Q_ASSERT(line >= 0);
     // A failed row is sent again by any later run anyway: its entry needs no
     // flush of its own.
     m_file.append(entryLine({line, RowFingerprint(row), result, row.sent}),

@@ -5,6 +5,11 @@
 // leaves its journal behind; the next run over the list merges it into the
 // list and can send only the rows that had not gone out.
 //
+// Numbering: the journal names a row by its line in the list, counted from 0
+// as the list's lines are held (line i is lines[i]); a run reports rows to
+// its observer counted from 1, as the operator sees them (RowOutcome::row is
+// line + 1).
+//
 // Lines (UTF-8, LF):
 //   KTXJOURNAL 2 <start> <list print> <files print>
 //                                    first line: the run, as it began
@@ -59,7 +64,7 @@ struct JournalHeader {
 };
 
 struct JournalEntry {
-    int line = 0; // from 0
+    int line = 0; // the list's line, from 0
     QString fingerprint;
     RowResult result = RowResult::Sent; // Sent, Failed or Uncertain
     QString marker;
@@ -129,7 +134,7 @@ public:
     MailJournal(const QString& listPath, const JournalHeader& header, const QList<JournalEntry>& carried,
                 int rows);
 
-    // Throws FileError. A sent or uncertain row is on disk when it returns; a
+    // `line` counts from 0. Throws FileError. A sent or uncertain row is on disk when it returns; a
     // failed one goes with the next that is.
     void record(int line, const RecipientRow& row, RowResult result);
     // The run walked the whole list.

@@ -58,7 +58,7 @@ enum class RowResult {
 };
 
 struct RowOutcome {
-    int row = 0;        // 1-based line number in the list
+    int row = 0;        // counted from 1 as the operator sees it: the list's line (from 0) + 1
     int rowCount = 0;
     RowResult result = RowResult::Sent;
     QString recipient;  // as the row holds it

@@ -90,14 +90,26 @@ std::optional<Selection> selectNumberRange(const listing::CustomerRows& rows, co
     return out;
 }
 
+// The names of the product files in the data folder. A folder that cannot
+// be listed is an error: read as "no product files", criterion 4 would
+// select every customer.
+QSet<QString> productFileNames(const QString& dataFolder)
+{
+    const QString suffix = QLatin1String(customers::kProductFileSuffix);
+    QSet<QString> present;
+    for (const QString& name : platform::folderEntries(dataFolder))
+        if (name.endsWith(suffix))
+            present.insert(name);
+    return present;
+}
+
 Selection selectByProduct(const listing::CustomerRows& rows, const QString& dataFolder, const QString& product,
                           bool holding)
 {
     // One look at the folder instead of one per customer: most customers
     // have no product file.
     const QString suffix = QLatin1String(customers::kProductFileSuffix);
-    const QStringList names = QDir(dataFolder).entryList({QLatin1Char('*') + suffix}, QDir::Files | QDir::Hidden);
-    const QSet<QString> present(names.begin(), names.end());
+    const QSet<QString> present = productFileNames(dataFolder);
 
     Selection out;
     for (qsizetype row = 0; row < rows.rowCount(); ++row) {
@@ -115,37 +127,45 @@ Selection selectByProduct(const listing::CustomerRows& rows, const QString& data
     return out;
 }
 
+// The bytes of a row for a Windows-1252 customer file: its fields as the
+// file's bytes, half a million rows without decoding one.
+QByteArray storedRowLine(QByteArrayView line, const QByteArray& subject)
+{
+    QByteArray out;
+    for (const int cell : {kNameCell, kFirstNameCell, kEmailCell}) {
+        out += common::ExtractFieldBytes(line, cell - 1);
+        out += ';';
+    }
+    out += subject;
+    out += kBuilderRowTail;
+    return out;
+}
+
 // The rows as a new recipient list: Windows-1252 unless a character needs
-// UTF-8 with a mark.
+// UTF-8 with a mark (or the bytes would be taken for UTF-8).
 void writeRows(const listing::CustomerRows& rows, const Selection& selected, const QString& subject,
                const QString& listFile)
 {
     const customers::CustomerStore& store = rows.store();
     const std::optional<QByteArray> ansiSubject = store.storesUtf8() ? std::nullopt : store.toStored(subject);
+    platform::TextFormat format; // a new list: Windows-1252, CR LF
+    const qsizetype count = qsizetype(selected.size());
     if (ansiSubject) {
         // A Windows-1252 customer file and a subject it can hold: the fields
-        // go out as the file's bytes, half a million rows in one sweep.
-        QByteArray out;
-        out.reserve(qsizetype(selected.size()) * 64);
-        for (const qsizetype row : selected) {
-            const QByteArrayView line = rows.storedLine(row);
-            for (const int cell : {kNameCell, kFirstNameCell, kEmailCell}) {
-                out += common::ExtractFieldBytes(line, cell - 1);
-                out += ';';
-            }
-            out += *ansiSubject;
-            out += kBuilderRowTail;
-            out += "\r\n";
-        }
-        platform::writeFileAtomically(listFile, out);
+        // go out as the file's bytes.
+        platform::writeStoredLines(
+            listFile, count, [&](qsizetype i) { return storedRowLine(rows.storedLine(selected[size_t(i)]), *ansiSubject); },
+            format);
         return;
     }
-    QStringList lines;
-    lines.reserve(qsizetype(selected.size()));
-    for (const qsizetype row : selected)
-        lines.append(BuilderRowLine(rows.cellText(row, kNameCell), rows.cellText(row, kFirstNameCell),
-                                    rows.cellText(row, kEmailCell), subject));
-    platform::writeTextFile(listFile, lines);
+    platform::writeTextFile(
+        listFile, count,
+        [&](qsizetype i) {
+            const qsizetype row = selected[size_t(i)];
+            return BuilderRowLine(rows.cellText(row, kNameCell), rows.cellText(row, kFirstNameCell),
+                                  rows.cellText(row, kEmailCell), subject);
+        },
+        format);
 }
 
 void ensureListFolder(const QString& listFile)

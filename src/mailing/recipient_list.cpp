@@ -18,7 +18,7 @@ QString MailListFolder()
 
 QString DefaultListPath()
 {
-    return MailListFolder() + QStringLiteral("sendlist.csv");
+    return MailListFolder() + QString::fromUtf16(kDefaultListName);
 }
 
 RecipientRow ParseRecipientRow(QStringView line)

@@ -21,8 +21,12 @@
 
 namespace mailing {
 
+// The default list: the one the builder writes, and the one a run sends and
+// the editor opens when no other list was chosen.
+inline constexpr char16_t kDefaultListName[] = u"sendlist.csv";
+
 QString MailListFolder();   // per-user folder + "amdata/"
-QString DefaultListPath();  // MailListFolder() + "sendlist.csv"
+QString DefaultListPath();  // MailListFolder() + kDefaultListName
 
 struct RecipientRow {
     QString name;       // column 1, replaces "$Name"

@@ -526,4 +526,30 @@ bool tryDeleteFile(const QString& path)
     return ::unlink(encodePath(path).constData()) == 0 || !fileExists(path);
 }
 
+QStringList folderEntries(const QString& folder)
+{
+    const QByteArray path = encodePath(folder);
+    DIR* dir = ::opendir(path.constData());
+    if (!dir) {
+        if (errno == ENOENT)
+            return {};
+        throw FileError::listFolderFailed(folder, errno);
+    }
+    QStringList names;
+    while (true) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry)
+            break;
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(QFile::decodeName(name));
+    }
+    const int err = errno;
+    ::closedir(dir);
+    if (err != 0)
+        throw FileError::listFolderFailed(folder, err);
+    return names;
+}
+
 } // namespace platform

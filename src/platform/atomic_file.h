@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -126,5 +127,9 @@ bool createFolder(const QString& path);
 void deleteFile(const QString& path);
 // Deletes a file if it is there; false when it stays.
 bool tryDeleteFile(const QString& path);
+// The names in a folder ("." and ".." left out). A folder that does not
+// exist holds nothing; one that cannot be listed, at its start or part way
+// through (no read permission, an I/O error on a share), throws FileError.
+QStringList folderEntries(const QString& folder);
 
 } // namespace platform

@@ -39,6 +39,11 @@ FileError FileError::createFolderFailed(const QString& path, int err)
     return FileError(QStringLiteral("Cannot create folder \"%1\". %2").arg(path, reason(err)));
 }
 
+FileError FileError::listFolderFailed(const QString& path, int err)
+{
+    return FileError(QStringLiteral("Cannot read folder \"%1\". %2").arg(path, reason(err)));
+}
+
 ConvertError ConvertError::notAnInteger(const QString& text)
 {
     return ConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));

@@ -26,6 +26,7 @@ public:
     static FileError readFailed(const QString& path, int err);
     static FileError deleteFailed(const QString& path, int err);
     static FileError createFolderFailed(const QString& path, int err);
+    static FileError listFolderFailed(const QString& path, int err);
 };
 
 // A text that should be a number and is not.

@@ -51,28 +51,37 @@ TextFileData parseText(QByteArrayView fileBytes)
         result.lines = splitLines(codec::decode(body, encoding), &result.format);
         return result;
     }
+    // Each line is decoded on its own: no copy of the whole file's text on
+    // the way to the lines.
+    splitLineBytes(body, result.format, [&](qsizetype offset, qsizetype length) {
+        result.lines.append(codec::decode(body.sliced(offset, length), encoding));
+    });
+    return result;
+}
+
+void splitLineBytes(QByteArrayView body, TextFormat& format,
+                    const std::function<void(qsizetype offset, qsizetype length)>& line)
+{
     // CR and LF are single bytes that no other character's bytes contain, so
-    // the bytes split where the text would, and each line is decoded on its
-    // own: no copy of the whole file's text on the way to the lines.
+    // the bytes split where the text would.
     if (body.isEmpty())
-        return result;
+        return;
     const bool lf = !body.contains("\r\n") && body.contains('\n');
     const QByteArrayView sep = lf ? QByteArrayView("\n") : QByteArrayView("\r\n");
     qsizetype pos = 0;
     for (;;) {
         const qsizetype hit = body.indexOf(sep, pos);
         if (hit < 0) {
-            result.lines.append(codec::decode(body.sliced(pos), encoding));
+            line(pos, body.size() - pos);
             break;
         }
-        result.lines.append(codec::decode(body.sliced(pos, hit - pos), encoding));
+        line(pos, hit - pos);
         pos = hit + sep.size();
         if (pos == body.size())
             break;
     }
-    result.format.lineBreak = lf ? LineBreak::Lf : LineBreak::CrLf;
-    result.format.finalBreak = body.endsWith(sep);
-    return result;
+    format.lineBreak = lf ? LineBreak::Lf : LineBreak::CrLf;
+    format.finalBreak = body.endsWith(sep);
 }
 
 namespace {
@@ -108,9 +117,28 @@ private:
     std::optional<AtomicFileWriter> m_out;
 };
 
+// One line as a pass writes it: its bytes in the pass's encoding, and what
+// the line-end rules need to know of its text.
+struct EncodedLine {
+    QByteArray bytes;
+    bool representable = true; // false: the encoding has no bytes for a character
+    bool holdsLf = false;
+    bool endsWithCr = false;
+};
+using EncodeLineAt = std::function<EncodedLine(qsizetype i, TextEncoding encoding)>;
+
+EncodedLine encodeText(const QString& line, TextEncoding encoding)
+{
+    EncodedLine out;
+    out.bytes = codec::encode(line, encoding, &out.representable);
+    out.holdsLf = line.contains(QLatin1Char('\n'));
+    out.endsWithCr = line.endsWith(QLatin1Char('\r'));
+    return out;
+}
+
 // One pass in the format as it stands. False when a line shows that the format
 // has to change (the change is made in `format`): the pass is to be repeated.
-bool composePass(qsizetype count, const LineAt& lineAt, TextFormat& format, ByteSink& out)
+bool composePass(qsizetype count, const EncodeLineAt& lineAt, TextFormat& format, ByteSink& out)
 {
     const TextEncoding encoding = format.encoding;
     const QByteArray lineEnd = format.breakBytes();
@@ -126,28 +154,29 @@ bool composePass(qsizetype count, const LineAt& lineAt, TextFormat& format, Byte
         out.write(bytes);
     };
     put(codec::byteOrderMark(encoding));
-    QString last;
+    bool lastEmpty = false;
+    bool lastHoldsLf = false;
     for (qsizetype i = 0; i < count; ++i) {
-        const QString line = lineAt(i);
-        bool representable = true;
-        const QByteArray bytes = codec::encode(line, encoding, &representable);
-        if (!representable) {
+        const EncodedLine line = lineAt(i, encoding);
+        if (!line.representable) {
             format.encoding = TextEncoding::Utf8;
             return false;
         }
         const bool followed = i + 1 < count || format.finalBreak;
-        if (followed && format.lineBreak == LineBreak::Lf && line.endsWith(QLatin1Char('\r'))) {
+        // In an LF file an LF inside a line would end it, and a CR before the
+        // line's own LF would make a CR LF: both need CR LF line ends.
+        if (format.lineBreak == LineBreak::Lf && (line.holdsLf || (followed && line.endsWithCr))) {
             format.lineBreak = LineBreak::CrLf;
             return false;
         }
-        put(bytes);
+        put(line.bytes);
         if (followed)
             put(lineEnd);
-        if (i + 1 == count)
-            last = line;
+        lastEmpty = line.bytes.isEmpty();
+        lastHoldsLf = line.holdsLf;
     }
     if (count > 0 && !format.finalBreak
-        && (last.isEmpty() || (format.lineBreak == LineBreak::CrLf && count == 1 && last.contains(QLatin1Char('\n'))))) {
+        && (lastEmpty || (format.lineBreak == LineBreak::CrLf && count == 1 && lastHoldsLf))) {
         format.finalBreak = true;
         put(lineEnd);
     }
@@ -160,10 +189,15 @@ bool composePass(qsizetype count, const LineAt& lineAt, TextFormat& format, Byte
 
 // Each change only goes one way (to UTF-8, to CR LF), so this ends after at
 // most three passes; a change is rare and found early in most files.
-void composeInto(qsizetype count, const LineAt& lineAt, TextFormat& format, ByteSink& out)
+void composeInto(qsizetype count, const EncodeLineAt& lineAt, TextFormat& format, ByteSink& out)
 {
     while (!composePass(count, lineAt, format, out))
         out.restart();
+}
+
+EncodeLineAt textLines(const LineAt& lineAt)
+{
+    return [&lineAt](qsizetype i, TextEncoding encoding) { return encodeText(lineAt(i), encoding); };
 }
 
 LineAt linesOf(const QStringList& lines)
@@ -176,7 +210,8 @@ LineAt linesOf(const QStringList& lines)
 QByteArray composeText(const QStringList& lines, TextFormat& format)
 {
     ArraySink out;
-    composeInto(lines.size(), linesOf(lines), format, out);
+    const LineAt lineAt = linesOf(lines);
+    composeInto(lines.size(), textLines(lineAt), format, out);
     return out.bytes;
 }
 
@@ -194,7 +229,33 @@ void writeTextFile(const QString& path, qsizetype count, const LineAt& lineAt, T
 {
     TextFormat wanted = format;
     FileSink out(path);
-    composeInto(count, lineAt, wanted, out);
+    composeInto(count, textLines(lineAt), wanted, out);
+    out.commit();
+    format = wanted;
+}
+
+void writeStoredLines(const QString& path, qsizetype count, const StoredLineAt& lineAt, TextFormat& format)
+{
+    // Stored lines are Windows-1252 for a Windows-1252 file and UTF-8 for
+    // every other one; CR and LF are single bytes in both.
+    const TextEncoding stored = format.encoding == TextEncoding::Ansi ? TextEncoding::Ansi : TextEncoding::Utf8;
+    const auto storedIn = [stored](TextEncoding encoding) {
+        return encoding == TextEncoding::Ansi ? stored == TextEncoding::Ansi
+                                              : stored == TextEncoding::Utf8 && (encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8Unmarked);
+    };
+    const EncodeLineAt encodeAt = [&](qsizetype i, TextEncoding encoding) {
+        const QByteArray bytes = lineAt(i);
+        if (!storedIn(encoding))
+            return encodeText(codec::decode(bytes, stored), encoding);
+        EncodedLine out;
+        out.holdsLf = bytes.contains('\n');
+        out.endsWithCr = bytes.endsWith('\r');
+        out.bytes = bytes;
+        return out;
+    };
+    TextFormat wanted = format;
+    FileSink out(path);
+    composeInto(count, encodeAt, wanted, out);
     out.commit();
     format = wanted;
 }

@@ -15,9 +15,10 @@
 // a line holds a character Windows-1252 has no byte for; a file without a
 // mark gets a UTF-8 mark when its bytes would be taken for another encoding
 // (Windows-1252 bytes that are valid UTF-8, such as "Ã¼" alone; a start
-// that looks like a mark). Line ends: an LF file in which a line before a
-// line end ends with CR turns CR LF; an empty last line, or the only line of
-// a CR LF file holding an LF, gets a final line end.
+// that looks like a mark). Line ends: an LF file in which a line holds an
+// LF, or a line before a line end ends with CR, turns CR LF; an empty last
+// line, or the only line of a CR LF file holding an LF, gets a final line
+// end. (A CR LF inside a line cannot be held by either style.)
 #include "platform/text_codec.h"
 
 #include <QStringList>
@@ -47,6 +48,12 @@ struct TextFileData {
 QStringList splitLines(QStringView text, TextFormat* format = nullptr);
 // Splits file bytes (mark included) into lines.
 TextFileData parseText(QByteArrayView fileBytes);
+// For readers that keep a file's lines as its bytes: where each line of a
+// Windows-1252 or UTF-8 body (the bytes after the mark) lies, by the rule
+// above, without decoding it; sets the format's line-end style and final
+// line end. (UTF-16 line ends are two bytes: split its text instead.)
+void splitLineBytes(QByteArrayView body, TextFormat& format,
+                    const std::function<void(qsizetype offset, qsizetype length)>& line);
 // The bytes of a whole file. The format's encoding switches from Ansi to Utf8
 // by the rule above.
 QByteArray composeText(const QStringList& lines, TextFormat& format);
@@ -62,6 +69,12 @@ TextFileData readTextFile(const QString& path);
 void writeTextFile(const QString& path, const QStringList& lines, TextFormat& format);
 // The same bytes, written line by line.
 void writeTextFile(const QString& path, qsizetype count, const LineAt& lineAt, TextFormat& format);
+// Lines in a store's form, for writers that keep a file's lines as bytes:
+// Windows-1252 bytes for a Windows-1252 file, UTF-8 for every other one.
+using StoredLineAt = std::function<QByteArray(qsizetype i)>;
+// The same rules for such lines, without decoding them where the format
+// stays: a Windows-1252 file whose bytes would read as UTF-8 gets a mark.
+void writeStoredLines(const QString& path, qsizetype count, const StoredLineAt& lineAt, TextFormat& format);
 // A new file: Windows-1252, CR LF, unless a character needs UTF-8.
 void writeTextFile(const QString& path, const QStringList& lines);
 // Replaces a file's lines in the encoding and line-end style of the file

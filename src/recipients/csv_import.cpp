@@ -10,84 +10,103 @@ namespace {
 
 constexpr QChar kQuote = QLatin1Char('"');
 constexpr QChar kLf = QLatin1Char('\n');
+constexpr int kEmailValue = 2; // the third value
 
-// Where the line starting at `pos` ends (its LF, or the text's end).
-qsizetype lineEnd(QStringView text, qsizetype pos)
+// The quotation mark that closes a quoted field opened at `open`: the first
+// one after it that is not doubled; -1 when there is none.
+qsizetype closingQuote(QStringView text, qsizetype open)
 {
-    const qsizetype lf = text.indexOf(kLf, pos);
-    return lf < 0 ? text.size() : lf;
+    qsizetype q = text.indexOf(kQuote, open + 1);
+    while (q >= 0 && q + 1 < text.size() && text[q + 1] == kQuote)
+        q = text.indexOf(kQuote, q + 2);
+    return q;
 }
 
-QStringView withoutCr(QStringView line)
-{
-    return line.endsWith(QLatin1Char('\r')) ? line.chopped(1) : line;
-}
+// Reads records from lines; a quoted field that holds line breaks takes in
+// the lines up to its closing mark.
+class RecordReader {
+public:
+    RecordReader(qsizetype count, const platform::LineAt& lineAt, QStringView sep)
+        : m_count(count)
+        , m_lineAt(lineAt)
+        , m_sep(sep)
+    {
+    }
+    bool atEnd() const { return m_next >= m_count; }
+    ImportRecord next();
 
-// A quoted field starting at the quotation mark at `pos`: its value, and in
-// `end` the position after the closing mark; false when it is never closed.
-bool readQuoted(QStringView text, qsizetype pos, QString& value, qsizetype& end)
+private:
+    // The closing mark of the quoted field opened at `open` in m_text, with
+    // the lines it needs joined to m_text; -1 (m_text as it was) when no
+    // later mark closes it.
+    qsizetype closeQuoted(qsizetype open);
+
+    qsizetype m_count;
+    const platform::LineAt& m_lineAt;
+    QStringView m_sep;
+    qsizetype m_next = 0; // the first line of the next record
+    QString m_text;       // the record's lines, joined by LF
+    qsizetype m_used = 0; // how many lines m_text holds
+};
+
+qsizetype RecordReader::closeQuoted(qsizetype open)
 {
-    value.clear();
-    qsizetype p = pos + 1;
+    const qsizetype size = m_text.size();
+    const qsizetype used = m_used;
+    qsizetype from = open;
     while (true) {
-        const qsizetype q = text.indexOf(kQuote, p);
-        if (q < 0)
-            return false;
-        value += text.mid(p, q - p);
-        if (q + 1 < text.size() && text[q + 1] == kQuote) {
-            value += kQuote;
-            p = q + 2;
-            continue;
+        const qsizetype q = closingQuote(m_text, from);
+        if (q >= 0)
+            return q;
+        if (m_next + m_used >= m_count) {
+            m_text.truncate(size);
+            m_used = used;
+            return -1;
         }
-        end = q + 1;
-        return true;
+        // The search goes on in the next line; a mark at the end of this one
+        // was not doubled (an LF follows it).
+        from = m_text.size() - 1;
+        m_text += kLf;
+        m_text += m_lineAt(m_next + m_used);
+        ++m_used;
     }
 }
 
-// One record from `pos`; `pos` moves past its line end. Quoted fields may
-// span lines.
-ImportRecord readRecord(QStringView text, qsizetype& pos, QStringView sep)
+ImportRecord RecordReader::next()
 {
     ImportRecord record;
-    const qsizetype start = pos;
-    const qsizetype firstEnd = lineEnd(text, pos);
-    QStringView firstLine = withoutCr(text.mid(start, firstEnd - start));
-    if (common::IsBlank(firstLine)) {
+    m_text = m_lineAt(m_next);
+    m_used = 1;
+    if (common::IsBlank(m_text)) {
         record.blank = true;
-        pos = firstEnd + 1;
+        ++m_next;
         return record;
     }
     int index = 0;
-    qsizetype p = start;
+    qsizetype p = 0;
     while (true) {
         QString value;
-        const qsizetype end = lineEnd(text, p);
-        qsizetype afterQuote = 0;
-        if (p < text.size() && text[p] == kQuote && readQuoted(text, p, value, afterQuote)) {
-            p = afterQuote;
-            // Whatever stands between the closing mark and the next separator
-            // belongs to the value, as written.
-            const qsizetype lineStop = lineEnd(text, p);
-            qsizetype stop = text.mid(p, lineStop - p).indexOf(sep);
-            stop = stop < 0 ? lineStop : p + stop;
-            value += withoutCr(text.mid(p, stop - p));
-            p = stop;
-        } else {
-            qsizetype stop = text.mid(p, end - p).indexOf(sep);
-            stop = stop < 0 ? end : p + stop;
-            value = (stop == end ? withoutCr(text.mid(p, stop - p)) : text.mid(p, stop - p)).toString();
-            p = stop;
+        const qsizetype close = p < m_text.size() && m_text[p] == kQuote ? closeQuoted(p) : -1;
+        if (close >= 0) {
+            value = QStringView(m_text).mid(p + 1, close - p - 1).toString();
+            value.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+            p = close + 1;
         }
+        // An unquoted field, or what stands between a closing mark and the
+        // next separator, belongs to the value as written.
+        qsizetype stop = m_text.indexOf(m_sep, p);
+        if (stop < 0)
+            stop = m_text.size();
+        value += QStringView(m_text).mid(p, stop - p);
+        p = stop;
         if (index < kDataColumns)
             record.values[size_t(index)] = std::move(value);
         ++index;
-        if (p < text.size() && text.mid(p).startsWith(sep)) {
-            p += sep.size();
-            continue;
-        }
-        break;
+        if (p >= m_text.size())
+            break;
+        p += m_sep.size();
     }
-    pos = lineEnd(text, p) + 1;
+    m_next += m_used;
     return record;
 }
 
@@ -96,14 +115,24 @@ ImportRecord readRecord(QStringView text, qsizetype& pos, QStringView sep)
 QString DetectSeparator(QStringView text)
 {
     bool comma = false;
-    qsizetype pos = 0;
-    for (int i = 0; i < 4 && pos <= text.size(); ++i) {
-        const qsizetype end = lineEnd(text, pos);
-        const QStringView line = text.mid(pos, end - pos);
-        if (line.contains(QLatin1Char(';')))
+    bool fieldStart = true;
+    int line = 0;
+    for (qsizetype i = 0; i < text.size() && line < 4; ++i) {
+        const QChar c = text[i];
+        if (c == kQuote && fieldStart) {
+            const qsizetype close = closingQuote(text, i);
+            if (close >= 0) {
+                i = close;
+                fieldStart = false;
+                continue;
+            }
+        }
+        if (c == QLatin1Char(';'))
             return QStringLiteral(";");
-        comma = comma || line.contains(QLatin1Char(','));
-        pos = end + 1;
+        if (c == kLf)
+            ++line;
+        comma = comma || c == QLatin1Char(',');
+        fieldStart = c == QLatin1Char(',') || c == kLf;
     }
     return comma ? QStringLiteral(",") : QString();
 }
@@ -124,36 +153,53 @@ ImportValues SplitImportLine(QStringView line, QStringView sep)
     return values;
 }
 
-void ForEachImportRecord(QStringView text, QStringView sep, const std::function<void(ImportRecord&&)>& take)
+void ForEachImportRecord(qsizetype count, const platform::LineAt& lineAt, QStringView sep,
+                         const std::function<void(ImportRecord&&)>& take)
 {
     if (sep.isEmpty())
         return;
-    qsizetype pos = 0;
-    while (pos < text.size())
-        take(readRecord(text, pos, sep));
+    RecordReader reader(count, lineAt, sep);
+    while (!reader.atEnd())
+        take(reader.next());
 }
 
-std::vector<ImportRecord> ImportRecords(QStringView text, QStringView sep)
+std::vector<ImportRecord> ImportRecords(const QStringList& lines, QStringView sep)
 {
     std::vector<ImportRecord> records;
-    ForEachImportRecord(text, sep, [&](ImportRecord&& r) { records.push_back(std::move(r)); });
+    ForEachImportRecord(lines.size(), [&](qsizetype i) { return lines[i]; }, sep,
+                        [&](ImportRecord&& r) { records.push_back(std::move(r)); });
     return records;
 }
 
-void ImportIntoTable(RecipientTable& table, QStringView text, QStringView sep)
+bool isColumnNames(const ImportRecord& record)
 {
+    return !record.blank && !record.values[size_t(kEmailValue)].contains(QLatin1Char('@'));
+}
+
+ImportSummary ImportIntoTable(RecipientTable& table, qsizetype count, const platform::LineAt& lineAt,
+                              QStringView sep)
+{
+    ImportSummary summary;
     const int rowsBefore = table.rowCount();
     table.clear();
     table.setRowCount(rowsBefore);
     int row = 0;
-    ForEachImportRecord(text, sep, [&](ImportRecord&& record) {
+    bool first = true;
+    ForEachImportRecord(count, lineAt, sep, [&](ImportRecord&& record) {
+        if (std::exchange(first, false) && isColumnNames(record)) {
+            summary.columnNames = true;
+            return;
+        }
         ++row;
         if (row >= table.rowCount())
             table.setRowCount(row + 1); // records + 1 when that is not less than the row count
-        if (!record.blank)
+        if (!record.blank) {
             table.setRow(row, record.values);
+            ++summary.rows;
+        }
     });
     table.numberRows();
+    return summary;
 }
 
 } // namespace recipients

@@ -46,6 +46,11 @@ GridTexts gridTexts(int l)
     x.deleteList = t(l, u"Liste löschen?", u"Delete list?");
     x.linesLabel = t(l, u"Zeilen: ", u"Lines: ");
     x.saveChanges = t(l, u"Änderungen speichern?", u"Save changes?");
+    x.unfitValue = t(l,
+                     u"Zeile %1, Spalte \"%2\": Ein Wert darf weder ein Semikolon (;) noch einen Zeilenumbruch "
+                     u"enthalten, sonst verschiebt er die Spalten der Liste. Die Liste wurde nicht gespeichert.",
+                     u"Row %1, column \"%2\": a value must contain neither a semicolon (;) nor a line break, or "
+                     u"it shifts the list's columns. The list was not saved.");
     return x;
 }
 
@@ -80,7 +85,34 @@ ImportTexts importTexts(int l)
     x.comma = t(l, u"Komma ,", u"Comma ,");
     x.textName = t(l, u"CSV-Text", u"CSV text");
     x.noSeparator = t(l, u"Bitte Trennzeichen angeben!", u"Specify a separator pls!");
+    x.importedOne = t(l, u"1 Zeile übernommen", u"1 row imported");
+    x.importedMany = t(l, u"%1 Zeilen übernommen", u"%1 rows imported");
+    x.columnNamesSkipped = t(l, u" (erste Zeile: Spaltennamen, nicht übernommen)",
+                             u" (first line: column names, not imported)");
+    x.unfitOne = t(l,
+                   u"Ein Wert enthält ein Semikolon (;) oder einen Zeilenumbruch, den eine Empfängerliste nicht "
+                   u"aufnehmen kann. Er steht unverändert in der Tabelle; bitte korrigieren Sie ihn vor dem "
+                   u"Speichern.",
+                   u"One value contains a semicolon (;) or a line break, which a recipient list cannot hold. It "
+                   u"is in the table as it was; please correct it before saving.");
+    x.unfitMany = t(l,
+                    u"%1 Werte enthalten ein Semikolon (;) oder einen Zeilenumbruch, den eine Empfängerliste nicht "
+                    u"aufnehmen kann. Sie stehen unverändert in der Tabelle; bitte korrigieren Sie sie vor dem "
+                    u"Speichern.",
+                    u"%1 values contain a semicolon (;) or a line break, which a recipient list cannot hold. They "
+                    u"are in the table as they were; please correct them before saving.");
     return x;
+}
+
+QString importedText(const ImportTexts& texts, int rows, bool columnNamesSkipped)
+{
+    const QString count = rows == 1 ? texts.importedOne : texts.importedMany.arg(rows);
+    return columnNamesSkipped ? count + texts.columnNamesSkipped : count;
+}
+
+QString unfitImportedText(const ImportTexts& texts, int values)
+{
+    return values == 1 ? texts.unfitOne : texts.unfitMany.arg(values);
 }
 
 } // namespace recipients

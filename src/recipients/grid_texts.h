@@ -23,6 +23,8 @@ struct GridTexts {
     QString deleteList;
     QString linesLabel; // followed by the count of filled rows
     QString saveChanges;
+    // A value the list cannot hold: %1 the row, %2 the column's name.
+    QString unfitValue;
 };
 
 struct LoeschenTexts {
@@ -36,17 +38,23 @@ struct ImportTexts {
     QString separator, semicolon, comma;
     QString textName; // the CSV text, for screen readers
     QString noSeparator; // import without a chosen separator
+    // After an import: the rows it took (%1), with a note when the first line
+    // named the columns; and the values a recipient list cannot hold (%1).
+    QString importedOne, importedMany, columnNamesSkipped;
+    QString unfitOne, unfitMany;
 };
 
 GridTexts gridTexts(int language);
 LoeschenTexts loeschenTexts(int language);
 ImportTexts importTexts(int language);
 
+// What the import window says after an import.
+QString importedText(const ImportTexts& texts, int rows, bool columnNamesSkipped);
+QString unfitImportedText(const ImportTexts& texts, int values);
+
 // What panel 0 of the editor shows after a load, in both languages.
 inline constexpr char16_t kLoadedLinesLabel[] = u"Zeilen: ";
-// The file names the editor knows.
-inline constexpr char16_t kDefaultListName[] = u"Sendlist.csv";
-inline constexpr char16_t kOpenListName[] = u"sendlist.csv";
+// The file names the editor knows besides the default list (mailing::kDefaultListName).
 inline constexpr char16_t kUntitledName[] = u"untitled.csv";
 inline constexpr char16_t kListFilter[] = u"CSV (*.csv)|*.csv|All|*.*";
 inline constexpr char16_t kSaveListFilter[] = u"CSV (*.csv)|*.csv|Alle|*.*";

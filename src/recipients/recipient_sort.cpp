@@ -161,8 +161,11 @@ ClickEffect headerPressed(RecipientTable& table, SortState& state, int column, b
     if (leftButton) {
         state.markedColumn = column;
         if (column >= 1 && column <= kDataColumns && state.reverseNext[size_t(column)]) {
-            ShowReversed(table, state);
             state.reverseNext[size_t(column)] = false;
+            // Without a sort since the last reset there is nothing to reverse.
+            if (!state.sorted)
+                return ClickEffect::None;
+            ShowReversed(table, state);
             return ClickEffect::Reversed;
         }
         SortByColumn(table, state, column);

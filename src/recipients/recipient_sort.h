@@ -42,7 +42,8 @@ void bodyPressed(SortState& state);
 // Sorts the block by column c (0..7); an empty block resets the state.
 // Throws ConvertError for a sent-column cell that is not a date and time.
 void SortByColumn(RecipientTable& table, SortState& state, int column);
-// Reverses the block as it stands now.
+// Reverses the block as it stands now; without a sort since the last reset
+// (an empty reversed copy) it changes nothing.
 void ShowReversed(RecipientTable& table, SortState& state);
 
 // The key of a sent-column cell: "yyyyMMddhhmmss" of the date and time it

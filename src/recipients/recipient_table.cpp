@@ -3,6 +3,8 @@
 #include "common/record_fields.h"
 #include "common/trimmed.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 
 namespace recipients {
@@ -55,9 +57,30 @@ std::optional<RowRange> removalRange(int vonZeile, int bisZeile, int rowCount, i
     return RowRange{from, to};
 }
 
+bool fitsListFormat(QStringView value)
+{
+    if (value.contains(QLatin1Char(';')))
+        return false;
+    const auto breaks = [](QStringView v) { return v.contains(QLatin1Char('\r')) || v.contains(QLatin1Char('\n')); };
+    // A line break at either end is trimmed away on saving.
+    return !breaks(value) || !breaks(common::Trimmed(value));
+}
+
 RecipientTable::RecipientTable()
 {
     clear();
+}
+
+RecipientTable::Row& RecipientTable::at(int row)
+{
+    Q_ASSERT(row >= 1 && row < rowCount());
+    return m_rows[size_t(row - 1)];
+}
+
+const RecipientTable::Row& RecipientTable::at(int row) const
+{
+    Q_ASSERT(row >= 1 && row < rowCount());
+    return m_rows[size_t(row - 1)];
 }
 
 void RecipientTable::setRowCount(int count)
@@ -67,7 +90,8 @@ void RecipientTable::setRowCount(int count)
 
 QString RecipientTable::cell(int col, int row) const
 {
-    const Row& r = m_rows[size_t(row - 1)];
+    Q_ASSERT(col >= 0 && col < kColumnCount);
+    const Row& r = at(row);
     if (col == 0)
         return r.number > 0 ? QString::number(r.number) : QString();
     return r.cell(col).toString();
@@ -75,12 +99,14 @@ QString RecipientTable::cell(int col, int row) const
 
 QStringView RecipientTable::cellView(int col, int row) const
 {
-    return m_rows[size_t(row - 1)].cell(col);
+    Q_ASSERT(col >= 1 && col <= kDataColumns);
+    return at(row).cell(col);
 }
 
 void RecipientTable::setCell(int col, int row, const QString& text)
 {
-    Row& r = m_rows[size_t(row - 1)];
+    Q_ASSERT(col >= 0 && col < kColumnCount);
+    Row& r = at(row);
     if (col == 0) {
         bool ok = false;
         const int n = text.toInt(&ok);
@@ -95,7 +121,7 @@ void RecipientTable::setCell(int col, int row, const QString& text)
 
 void RecipientTable::setRow(int row, const std::array<QString, kDataColumns>& cells)
 {
-    m_rows[size_t(row - 1)].setCells(cells);
+    at(row).setCells(cells);
 }
 
 void RecipientTable::clear()
@@ -138,7 +164,7 @@ int RecipientTable::sortBlockSize() const
 
 void RecipientTable::clearRow(int row)
 {
-    m_rows[size_t(row - 1)] = Row{};
+    at(row) = Row{};
 }
 
 void RecipientTable::deleteRow(int row)
@@ -150,6 +176,7 @@ void RecipientTable::deleteRow(int row)
 
 void RecipientTable::deleteRows(int from, int to)
 {
+    Q_ASSERT(from >= 1 && from <= to && to < rowCount());
     const auto first = m_rows.begin() + (from - 1);
     const auto last = m_rows.begin() + to;
     if (qsizetype(m_rows.size()) == to - from + 1) {
@@ -163,7 +190,18 @@ void RecipientTable::deleteRows(int from, int to)
 
 void RecipientTable::insertRows(int row, int count)
 {
+    Q_ASSERT(row >= 1 && row <= rowCount() && count >= 0);
     m_rows.insert(m_rows.begin() + (row - 1), size_t(count), Row{});
+}
+
+void RecipientTable::growNumbered(int count)
+{
+    const int before = rowCount();
+    if (count <= before)
+        return;
+    setRowCount(count);
+    for (int r = before; r < count; ++r)
+        at(r).number = qint32(r);
 }
 
 void RecipientTable::loadLines(const QStringList& lines)
@@ -201,11 +239,36 @@ std::vector<int> RecipientTable::listRows() const
 
 QString RecipientTable::listLine(int row) const
 {
-    const Row& r = m_rows[size_t(row - 1)];
+    const Row& r = at(row);
     common::RecordSlots values;
     for (int c = 1; c <= kDataColumns; ++c)
         values[size_t(c - 1)] = r.cell(c).toString();
     return common::JoinRecordSlots(values);
+}
+
+std::optional<CellPos> RecipientTable::firstUnfitCell() const
+{
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const Row& r = m_rows[i];
+        if (common::IsBlank(r.cell(3)))
+            continue; // no line
+        for (int c = 1; c <= kDataColumns; ++c)
+            if (!fitsListFormat(r.cell(c)))
+                return CellPos{c, int(i) + 1};
+    }
+    return std::nullopt;
+}
+
+int RecipientTable::countUnfitValues() const
+{
+    int n = 0;
+    for (const Row& r : m_rows) {
+        if (common::IsBlank(r.cell(3)))
+            continue;
+        for (int c = 1; c <= kDataColumns; ++c)
+            n += fitsListFormat(r.cell(c)) ? 0 : 1;
+    }
+    return n;
 }
 
 bool RecipientTable::duplicateColumn(int col, const QString& value)
@@ -219,7 +282,9 @@ bool RecipientTable::duplicateColumn(int col, const QString& value)
     return true;
 }
 
-void RecipientTable::pasteText(int col, int row, QStringView text)
+namespace {
+
+QList<QStringView> pastedLines(QStringView text)
 {
     QList<QStringView> lines;
     for (QStringView line : text.tokenize(QLatin1Char('\n')))
@@ -228,9 +293,21 @@ void RecipientTable::pasteText(int col, int row, QStringView text)
         lines.removeLast();
     if (lines.isEmpty())
         lines.append(QStringView());
-    const int needed = row + int(lines.size());
-    if (needed > rowCount())
-        setRowCount(needed);
+    return lines;
+}
+
+} // namespace
+
+int RecipientTable::pasteLastRow(int row, QStringView text)
+{
+    return row + int(pastedLines(text).size()) - 1;
+}
+
+void RecipientTable::pasteText(int col, int row, QStringView text)
+{
+    Q_ASSERT(col >= 1 && col <= kDataColumns);
+    const QList<QStringView> lines = pastedLines(text);
+    growNumbered(row + int(lines.size()));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         int c = col;
         for (QStringView value : lines[i].tokenize(QLatin1Char('\t'))) {

@@ -3,8 +3,11 @@
 // data rows of eight cells, column 0 the row number and columns 1..7 the
 // recipient columns Name, Vorname, Email, Thema, Textdatei, Gesendet, Anhang.
 //
-// Row numbers count grid rows as the operator sees them: row 0 is the header,
-// data rows are 1..rowCount()-1. The table never has fewer than 2 rows.
+// Rows count from 1, as the operator sees them in the number column: row 0
+// is the header, data rows are 1..rowCount()-1, and every accessor asserts
+// that its row is one of them. (The editor's view model counts its rows from
+// 0: model row r is table row r + 1.) Columns are 0..7. The table never has
+// fewer than 2 rows.
 //
 // A row keeps its seven cells in one string with their end offsets, so a
 // loaded line becomes a row without being copied or split into seven strings:
@@ -33,6 +36,16 @@ struct RowRange {
 };
 std::optional<RowRange> removalRange(int vonZeile, int bisZeile, int rowCount, int currentRow);
 
+// Whether a value can stand in a list line as it is saved (trimmed): the
+// list has no quoting, so a ';' would shift the columns after it and a CR or
+// LF would split the row.
+bool fitsListFormat(QStringView value);
+
+struct CellPos {
+    int col = 0;
+    int row = 0;
+};
+
 class RecipientTable {
 public:
     RecipientTable();
@@ -47,7 +60,7 @@ public:
     void setCell(int col, int row, const QString& text);
     // Cells 1..7 of a row at once; the number stays.
     void setRow(int row, const std::array<QString, kDataColumns>& cells);
-    int number(int row) const { return m_rows[size_t(row - 1)].number; } // 0: no number
+    int number(int row) const { return at(row).number; } // 0: no number
 
     // Every cell of rows 1.. emptied, row numbers included; 19 rows (ClearGrid).
     void clear();
@@ -65,6 +78,8 @@ public:
     void deleteRow(int row);
     // Inserts `count` empty rows before `row` (row may be rowCount()).
     void insertRows(int row, int count);
+    // Empty rows at the end up to `count` rows, each numbered.
+    void growNumbered(int count);
 
     // LoadList steps 3 to 5: grows to lines + 1 when that is not less than
     // the row count; line i (not blank) fills columns 1..7 of row i + 1 as
@@ -78,6 +93,11 @@ public:
     // all its lines: the rows that give a line, and the line of such a row.
     std::vector<int> listRows() const;
     QString listLine(int row) const;
+    // The first cell, in row order, of a row that gives a line whose value
+    // does not fit the list format; nullopt when every one fits.
+    std::optional<CellPos> firstUnfitCell() const;
+    // How many values of the rows that give a line do not fit it.
+    int countUnfitValues() const;
 
     // Duplicate column: v (trimmed) into column `col` of rows 1..CountFilledRows.
     // False when nothing was written (v blank or no filled row).
@@ -90,8 +110,10 @@ public:
 
     // Paste of clipboard text at (col, row): each line fills the column
     // downward from the row, tab-separated values the columns to the right
-    // (up to column 7); the table grows as needed. A final line end makes no
-    // extra row. col 1..7.
+    // (up to column 7). A final line end makes no extra row. col 1..7.
+    // The rows the paste needs (row + lines - 1), for growing the table first.
+    static int pasteLastRow(int row, QStringView text);
+    // The table grows as needed; rows it adds are numbered.
     void pasteText(int col, int row, QStringView text);
 
     // Reorders rows 1..order.size(): new row k+1 is old row order[k]+1.
@@ -107,6 +129,9 @@ private:
         void setCells(const std::array<QString, kDataColumns>& cells);
         static Row fromLine(const QString& line);
     };
+
+    Row& at(int row);
+    const Row& at(int row) const;
 
     std::vector<Row> m_rows; // data row r at index r - 1
 };

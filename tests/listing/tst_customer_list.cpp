@@ -8,6 +8,7 @@
 #include "platform/date_format.h"
 #include "platform/errors.h"
 #include "platform/text_codec.h"
+#include "platform/text_file.h"
 #include "test_env.h"
 
 #include <QDir>
@@ -83,6 +84,7 @@ private slots:
     void searchSequence();
     void saveSortedList_data();
     void saveSortedList();
+    void savedOrderReadsAsTheFile();
     void saveWithoutRowsOrIntoUnwritableFolder();
     void printSource();
 };
@@ -452,6 +454,19 @@ void CustomerListTest::saveSortedList()
     sortRows(rows);
     QVERIFY(writeSortedList(rows, path("clients2.csv")));
     QVERIFY(testing::readBytes(path("clients2.csv")).startsWith(mark + kHeader + lineEnd + encode(QString::fromUtf8("Zoë"))));
+}
+
+void CustomerListTest::savedOrderReadsAsTheFile()
+{
+    // A Windows-1252 file whose only byte that is no UTF-8 (E4, "ä") stands
+    // in a field after the 15th, which the saved order drops: what is left
+    // of "Ã¼" (C3 BC) would read as "ü" without a mark.
+    CustomerRows rows;
+    fill(rows, ansiFile({QString::fromUtf8("1;01.01.2020;;Ã¼;;;;;;;;;;;;Jäger")}));
+    QVERIFY(writeSortedList(rows, path("clients2.csv")));
+    const platform::TextFileData saved = platform::readTextFile(path("clients2.csv"));
+    QCOMPARE(saved.lines.value(1), QString::fromUtf8("1;01.01.2020;;Ã¼;;;;;;;;;;;"));
+    QCOMPARE(int(saved.format.encoding), int(platform::TextEncoding::Utf8));
 }
 
 void CustomerListTest::saveWithoutRowsOrIntoUnwritableFolder()

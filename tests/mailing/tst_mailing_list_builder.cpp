@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 using namespace mailing;
 
 namespace {
@@ -66,6 +68,8 @@ private slots:
     void dateThatIsNoneWritesNothing();
     void listHeldByARun();
     void listThatCannotBeWritten();
+    void unlistableProductFolderWritesNothing();
+    void cp1252BytesThatReadAsUtf8GetAMark();
 };
 
 void MailingListBuilderTest::initTestCase()
@@ -230,5 +234,44 @@ void MailingListBuilderTest::listThatCannotBeWritten()
     QCOMPARE(files.size(), 1);
 }
 
-KTX_TEST_MAIN(MailingListBuilderTest)
+void MailingListBuilderTest::unlistableProductFolderWritesNothing()
+{
+    // The data folder may be passed through but not listed (no read
+    // permission; an unreachable share fails the same way): the customers'
+    // files cannot be told apart from missing ones, so no list is built.
+    testing::writeBytes(listFile(), "an earlier list\r\n");
+    const QByteArray folder = QFile::encodeName(data());
+    QCOMPARE(::chmod(folder.constData(), 0300), 0);
+    const bool listable = !QDir(data()).entryList(QDir::Files).isEmpty();
+    for (const int criterion : {int(HoldingProduct), int(LackingProduct)}) {
+        MailingListRequest r = request(criterion);
+        r.product = "Professional";
+        if (!listable)
+            QVERIFY_THROWS_EXCEPTION(platform::FileError, BuildMailingList(r));
+    }
+    QCOMPARE(::chmod(folder.constData(), 0700), 0);
+    if (listable)
+        QSKIP("the folder can still be listed (root without setpriv)");
+    QCOMPARE(testing::readBytes(listFile()), QByteArray("an earlier list\r\n"));
+}
+
+void MailingListBuilderTest::cp1252BytesThatReadAsUtf8GetAMark()
+{
+    // A Windows-1252 customer file ("ä" is the byte E4, no UTF-8) in which
+    // the chosen customer's name, "Ã¼", is C3 BC: alone those bytes read as
+    // "ü", so the list gets a mark and UTF-8.
+    writeCustomers({QString::fromUtf8("1;01.01.2020;;Ã¼;Anna;;a@x.de"), QString::fromUtf8("2;01.01.2020;;Jäger;Jan;;j@x.de")});
+    MailingListRequest r = request(NumberRange);
+    r.from = "1";
+    r.to = "1";
+    QCOMPARE(int(BuildMailingList(r).outcome), int(BuildOutcome::ListCreated));
+    QCOMPARE(testing::readBytes(listFile()),
+             QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("Ã¼").toUtf8() + ";Anna;a@x.de;Mailing; ; ; \r\n");
+    // Both customers: the byte E4 keeps the list Windows-1252, as it was.
+    r.to = "2";
+    BuildMailingList(r);
+    QCOMPARE(testing::readBytes(listFile()), QByteArray("\xC3\xBC;Anna;a@x.de;Mailing; ; ; \r\nJ\xE4ger;Jan;j@x.de;Mailing; ; ; \r\n"));
+}
+
+KTX_TEST_MAIN_ROLES(MailingListBuilderTest, QCoreApplication, testing::runAsNobody)
 #include "tst_mailing_list_builder.moc"

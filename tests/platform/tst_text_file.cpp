@@ -4,6 +4,8 @@
 #include "platform/text_file.h"
 #include "test_env.h"
 
+#include <algorithm>
+
 #include <QDir>
 
 #include <sys/stat.h>
@@ -217,6 +219,11 @@ void TextFileTest::linesThatWouldReadBackDifferently_data()
     QTest::newRow("empty last line") << QStringList{"a", ""} << ansi << false << false << QByteArray("a\r\n\r\n");
     QTest::newRow("only line holds an LF") << QStringList{"a\nb"} << ansi << false << false
                                            << QByteArray("a\nb\r\n");
+    // An LF inside a line would end it in an LF file, like a CR at its end.
+    QTest::newRow("LF file, an LF inside a line") << QStringList{"a\nb", "c"} << ansi << true << true
+                                                  << QByteArray("a\nb\r\nc\r\n");
+    QTest::newRow("LF file, an LF inside the last line") << QStringList{"a", "b\nc"} << ansi << true << false
+                                                         << QByteArray("a\r\nb\nc");
     QTest::newRow("LF file, CR at the end of the last line stays LF") << QStringList{"a", "b\r"} << ansi << true
                                                                       << false << QByteArray("a\nb\r");
     QTest::newRow("cp1252 file, the last line needs UTF-8")
@@ -251,6 +258,18 @@ void TextFileTest::linesThatWouldReadBackDifferently()
     writeTextFile(file, lines.size(), [&](qsizetype i) { return lines[i]; }, streamed);
     QCOMPARE(testing::readBytes(file), bytes);
     QCOMPARE(streamed, format);
+
+    // Lines kept as a store keeps them (Windows-1252 bytes for a Windows-1252
+    // file, UTF-8 for the others) follow the same rules.
+    const TextEncoding stored = given.encoding == TextEncoding::Ansi ? TextEncoding::Ansi : TextEncoding::Utf8;
+    if (!std::all_of(lines.begin(), lines.end(), [&](const QString& l) {
+            return stored != TextEncoding::Ansi || codec::representableInAnsi(l);
+        }))
+        return;
+    TextFormat storedFormat = given;
+    writeStoredLines(file, lines.size(), [&](qsizetype i) { return codec::encode(lines[i], stored); }, storedFormat);
+    QCOMPARE(testing::readBytes(file), bytes);
+    QCOMPARE(storedFormat, format);
 }
 
 void TextFileTest::newFileIsAnsiWithCrLf()

@@ -52,6 +52,24 @@ private slots:
         QVERIFY(!s.arrowOn(2));
     }
 
+    // A press that is no left click on a header, then a left click on it:
+    // without a sort since the last reset there is nothing to reverse.
+    void reverseWithoutASortChangesNothing()
+    {
+        RecipientTable t = tableOf({"b;1", "A;2", "c;3"});
+        SortState s;
+        QCOMPARE(headerPressed(t, s, 1, false), ClickEffect::None);
+        QCOMPARE(headerPressed(t, s, 1, true), ClickEffect::None);
+        QCOMPARE(column(t, 1, 3), (QStringList{"b", "A", "c"}));
+        QVERIFY(!s.arrowOn(1));
+        // After a sort and a reset, the same.
+        headerPressed(t, s, 1, true);
+        s.reset();
+        headerPressed(t, s, 2, false);
+        QCOMPARE(headerPressed(t, s, 2, true), ClickEffect::None);
+        QCOMPARE(column(t, 1, 3), (QStringList{"A", "b", "c"}));
+    }
+
     void umlautsAndCaseUnderTheLocale()
     {
         RecipientTable t = tableOf({"Zorn", "öhm", "Ost", "Ärger", "abel"});

@@ -167,8 +167,41 @@ private slots:
         QCOMPARE(rowCells(t, 17), (QStringList{"", "a", "b", "c", "", "", ""}));
         QCOMPARE(t.cell(2, 18), QStringLiteral("d"));
         QCOMPARE(t.cell(7, 19), QStringLiteral("j")); // values past column 7 are dropped
+        QCOMPARE(t.cell(0, 19), QStringLiteral("19")); // a row the paste added is numbered
+        QCOMPARE(RecipientTable::pasteLastRow(17, u"a\r\nd\ne\n"), 19);
         t.pasteText(3, 1, u"single");
         QCOMPARE(t.cell(3, 1), QStringLiteral("single"));
+    }
+
+    // The list has no quoting: a ';', CR or LF in a saved value shifts its
+    // columns or splits its row. Blanks around a value are trimmed away.
+    void valuesTheListCannotHold_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("plain") << "Smith Jr" << true;
+        QTest::newRow("semicolon") << "Smith; Jr" << false;
+        QTest::newRow("trailing semicolon") << "Smith;" << false;
+        QTest::newRow("LF inside") << "Zeile 1\nZeile 2" << false;
+        QTest::newRow("CR LF inside") << "Zeile 1\r\nZeile 2" << false;
+        QTest::newRow("lone CR inside") << "a\rb" << false;
+        QTest::newRow("line break at the end, trimmed away") << " a\r\n" << true;
+        QTest::newRow("NBSP") << QStringLiteral("a\u00a0b") << true;
+    }
+    void valuesTheListCannotHold()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, fits);
+        QCOMPARE(fitsListFormat(value), fits);
+        RecipientTable t = tableOf({"a;;a@x", "n;;"});
+        t.setCell(4, 1, value);
+        t.setCell(2, 2, QStringLiteral("x;y")); // a row without an address is not written
+        QCOMPARE(bool(t.firstUnfitCell()), !fits);
+        if (!fits) {
+            QCOMPARE(t.firstUnfitCell()->row, 1);
+            QCOMPARE(t.firstUnfitCell()->col, 4);
+        }
+        QCOMPARE(t.countUnfitValues(), fits ? 0 : 1);
     }
 
     void editKeepsTheOtherCells()

@@ -37,6 +37,11 @@ QByteArray firstLineOf(QProcess& process, int ms = 60000);
 // `ms` passed first.
 bool waitUntil(const std::function<bool()>& condition, int ms = 60000);
 
+// For KTX_TEST_MAIN_ROLES: root passes every permission check, so a test
+// program that needs them to bind runs again as nobody, in its place (and
+// returns 1 when that cannot be done); as any other user it runs the tests (-1).
+int runAsNobody(int argc, char** argv);
+
 // For KTX_TEST_MAIN_ROLES: no other role, run the tests.
 inline int testsOnly(int, char**)
 {

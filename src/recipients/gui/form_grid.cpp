@@ -2,6 +2,7 @@
 
 #include "common/gui/status_panels.h"
 #include "common/trimmed.h"
+#include "mailing/recipient_list.h"
 #include "platform/atomic_file.h"
 #include "platform/dialogs.h"
 #include "platform/gui/command_connect.h"
@@ -24,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace recipients {
 
@@ -38,10 +40,14 @@ public:
                           const QModelIndex& index) const override
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* line = qobject_cast<QLineEdit*>(editor))
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            // A line editor cuts its text at 32 767 characters by default, and
+            // would write the cut value back when the current cell moves on.
+            line->setMaxLength(std::numeric_limits<int>::max());
             connect(line, &QLineEdit::textEdited, this, [this, line] {
                 emit const_cast<TypingDelegate*>(this)->commitData(line);
             });
+        }
         return editor;
     }
     // The cell follows the editor, not the other way round: the caret stays
@@ -96,6 +102,9 @@ TFormGrid::TFormGrid(QWidget* parent)
     for (const auto& [button, handler] : handlers)
         platform::onCommand(button, &QToolButton::clicked, this, handler);
     connect(Model, &RecipientTableModel::cellEdited, this, &TFormGrid::StringGrid1SetEditText);
+    keepCurrentCellAcrossReset();
+    FormImport->MayReplace = [this] { return mayDropTable(); };
+    connect(FormImport, &TFormImport::tableImported, this, &TFormGrid::setChanged);
 
     resize(780, 528);
     platform::onWindowKeys(this, {Qt::Key_F1}, [this](int key) { FormKeyDown(key); });
@@ -192,11 +201,11 @@ void TFormGrid::FormShow()
     ClearGrid();
     ResetSortState();
     if (common::IsBlank(FItems))
-        FItems = DataPath + QString::fromUtf16(kDefaultListName);
+        FItems = DataPath + QString::fromUtf16(mailing::kDefaultListName);
     if (!platform::fileExists(FItems)) {
         platform::FileDialogRequest request;
         request.folder = DataPath;
-        request.fileName = QString::fromUtf16(kOpenListName);
+        request.fileName = QString::fromUtf16(mailing::kDefaultListName);
         request.filter = m_openFilter;
         if (const std::optional<QString> chosen = platform::dialogs().openFile(request))
             FItems = *chosen;
@@ -265,7 +274,8 @@ int TFormGrid::numberColumnWidth() const
 
 void TFormGrid::done(int result)
 {
-    FormCloseQuery();
+    if (!FormCloseQuery())
+        return;
     QDialog::done(result);
 }
 
@@ -278,13 +288,17 @@ bool TFormGrid::FormCloseQuery()
 {
     if (m_closing)
         return true;
-    m_closing = true;
     // A cell still being typed into belongs to the table before it is saved.
     StringGrid1->setCurrentIndex(StringGrid1->currentIndex());
+    // Yes and a save that does not go through (a write error, Save as
+    // cancelled, no address, a value the list cannot hold): the window stays
+    // open with the table as it is.
     if (Changed
         && platform::dialogs().askToSave(QString(), Texts.saveChanges, platform::MsgButtons::YesNo)
-               == platform::MsgResult::Yes)
-        Save();
+               == platform::MsgResult::Yes
+        && !Save())
+        return false;
+    m_closing = true;
     return true;
 }
 
@@ -325,6 +339,15 @@ void TFormGrid::SetCurrentCell(int col, int row)
 void TFormGrid::setChanged()
 {
     Changed = true;
+}
+
+void TFormGrid::keepCurrentCellAcrossReset()
+{
+    // A load, an import or a clear replaces the whole table; the current cell
+    // stays where it was (within the new rows).
+    connect(Model, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { m_keptCell = {CurrentCol(), CurrentRow()}; });
+    connect(Model, &QAbstractItemModel::modelReset, this, [this] { SetCurrentCell(m_keptCell.col, m_keptCell.row); });
 }
 
 void TFormGrid::showFileName()

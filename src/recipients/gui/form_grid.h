@@ -46,7 +46,7 @@ public:
 
     // ---- Exchanged with the opener ----------------------------------------
     QString DataPath; // the folder of the lists, ending with '/'
-    QString FItems;   // the list file; blank: DataPath + "Sendlist.csv"
+    QString FItems;   // the list file; blank: DataPath + "sendlist.csv", the default list
     int Language = 0; // 0 German, any other value English
 
     // ---- Controls -----------------------------------------------------------
@@ -75,7 +75,8 @@ public:
     void ApplyLanguage();
     void FormKeyDown(int key);
     void FormResize();
-    // False keeps the window open; the editor always closes.
+    // False keeps the window open: the operator wanted the changes saved and
+    // the save did not go through.
     bool FormCloseQuery();
 
     // Files (form_grid_file.cpp).
@@ -125,7 +126,12 @@ private:
     void buildTable();
     void setChanged();
     // Whether the table may be replaced: asks to save a changed table first.
+    // The changed flag stays; whoever replaces the table clears it.
     bool mayDropTable();
+    // Save refuses a table with a value the list format cannot hold: the
+    // first one is named and becomes the current cell.
+    bool listHoldsEveryValue();
+    void keepCurrentCellAcrossReset();
     void showFileName();
     int numberColumnWidth() const;
     void writeList(const QString& path, const std::vector<int>& rows);
@@ -137,6 +143,7 @@ private:
     QString m_openFilter;           // the open dialog's filter as last set
     bool m_loadFailed = false;      // FItems could not be read: never written over by Save
     bool m_closing = false;
+    CellPos m_keptCell;
 };
 
 } // namespace recipients

@@ -34,7 +34,7 @@ bool isFileColumn(int col)
 
 void TFormGrid::ClearGrid()
 {
-    Model->change([](RecipientTable& table) { table.clear(); });
+    Model->replaceAll([](RecipientTable& table) { table.clear(); });
 }
 
 void TFormGrid::NumberRows()
@@ -61,7 +61,7 @@ void TFormGrid::ToolButton5Click()
         return;
     }
     const int col = CurrentCol();
-    Model->change([](RecipientTable& table) { table.insertRows(table.rowCount(), 1); });
+    Model->insertTableRows(Table.rowCount(), 1);
     NumberRows();
     SetCurrentCell(col, Table.rowCount() - 1);
 }
@@ -77,7 +77,7 @@ void TFormGrid::ToolButton10Click()
     if (!range)
         return;
     const bool hadContent = CountFilledRows() > 0;
-    Model->change([&](RecipientTable& table) { table.deleteRows(range->from, range->to); });
+    Model->removeTableRows(range->from, range->to);
     NumberRows();
     SetCurrentCell(CurrentCol(), FormLoeschen->VonZeile == 0 ? current : range->from);
     if (hadContent)
@@ -96,6 +96,7 @@ void TFormGrid::ToolButton8Click()
         return;
     const QString text = QGuiApplication::clipboard()->text();
     const int row = CurrentRow();
+    Model->growTable(RecipientTable::pasteLastRow(row, text) + 1);
     Model->change([&](RecipientTable& table) { table.pasteText(col, row, text); });
     SetCurrentCell(col, row);
     setChanged();

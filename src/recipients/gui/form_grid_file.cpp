@@ -4,6 +4,7 @@
 
 #include "common/gui/status_panels.h"
 #include "mailing/list_lock.h"
+#include "mailing/recipient_list.h"
 #include "platform/atomic_file.h"
 #include "platform/command_guard.h"
 #include "platform/dialogs.h"
@@ -32,7 +33,7 @@ void TFormGrid::LoadList()
         return;
     }
     m_format = data.format;
-    Model->change([&](RecipientTable& table) { table.loadLines(data.lines); });
+    Model->replaceAll([&](RecipientTable& table) { table.loadLines(data.lines); });
     showInterruptedRun(data.lines);
     FormResize();
     StatusBar1->setPanelText(0, QString::fromUtf16(kLoadedLinesLabel) + QString::number(data.lines.size()));
@@ -60,6 +61,8 @@ bool TFormGrid::Save()
         platform::dialogs().information(Texts.noAddressToSave);
         return false;
     }
+    if (!listHoldsEveryValue())
+        return false;
     return guarded([&] { writeList(FItems, rows); });
 }
 
@@ -70,6 +73,8 @@ bool TFormGrid::SaveListAs()
         platform::dialogs().information(Texts.noAddressToSave);
         return false;
     }
+    if (!listHoldsEveryValue())
+        return false;
     platform::FileDialogRequest request;
     request.folder = DataPath;
     request.fileName = QFileInfo(FItems).fileName();
@@ -99,13 +104,21 @@ bool TFormGrid::mayDropTable()
 {
     if (!Changed)
         return true;
-    switch (platform::dialogs().askToSave(QString(), Texts.saveChanges, platform::MsgButtons::YesNo)) {
-    case platform::MsgResult::Yes:
+    if (platform::dialogs().askToSave(QString(), Texts.saveChanges, platform::MsgButtons::YesNo)
+        == platform::MsgResult::Yes)
         return Save(); // a save that did not happen keeps the table
-    default:
-        Changed = false;
+    return true;
+}
+
+bool TFormGrid::listHoldsEveryValue()
+{
+    const std::optional<CellPos> cell = Table.firstUnfitCell();
+    if (!cell)
         return true;
-    }
+    SetCurrentCell(cell->col, cell->row);
+    platform::dialogs().warning(
+        Texts.unfitValue.arg(cell->row).arg(Texts.headers[size_t(cell->col)].trimmed()));
+    return false;
 }
 
 void TFormGrid::ToolButton1Click()
@@ -119,6 +132,7 @@ void TFormGrid::ToolButton1Click()
     m_loadFailed = false;
     FItems = DataPath + QString::fromUtf16(kUntitledName);
     showFileName();
+    Changed = false; // the table held was saved or given up
 }
 
 void TFormGrid::ToolButton3Click()
@@ -128,7 +142,7 @@ void TFormGrid::ToolButton3Click()
     m_openFilter = QString::fromUtf16(kListFilter);
     platform::FileDialogRequest request;
     request.folder = DataPath;
-    request.fileName = QString::fromUtf16(kOpenListName);
+    request.fileName = QString::fromUtf16(mailing::kDefaultListName);
     request.filter = m_openFilter;
     if (const std::optional<QString> chosen = platform::dialogs().openFile(request)) {
         ResetSortState();
@@ -161,8 +175,6 @@ void TFormGrid::ToolButton17Click()
     FormImport->Target = Model;
     FormImport->Imported = false;
     FormImport->ShowModal();
-    if (FormImport->Imported)
-        setChanged();
 }
 
 } // namespace recipients

@@ -80,7 +80,8 @@ TFormImport::TFormImport(QWidget* parent)
     platform::onCommand(RadioButton1, &QRadioButton::clicked, this, &TFormImport::RadioButton1Click);
     platform::onCommand(RadioButton2, &QRadioButton::clicked, this, &TFormImport::RadioButton2Click);
 
-    StatusBar1 = new common::StatusPanels({40, 400}, this);
+    // Panel 0 says how many rows the last import took.
+    StatusBar1 = new common::StatusPanels({330, 400}, this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
 
@@ -112,6 +113,7 @@ void TFormImport::FormShow()
 {
     ImportFileName.clear();
     SynMemo1->clear();
+    StatusBar1->setPanelText(0, QString());
     untickSeparators();
     ApplyLanguage();
 }
@@ -141,6 +143,7 @@ void TFormImport::ApplyLanguage()
     GroupBox1->setTitle(Texts.separator);
     RadioButton1->setText(Texts.semicolon);
     RadioButton2->setText(Texts.comma);
+    SynMemo1->setLanguage(Language);
 }
 
 void TFormImport::FormKeyDown(int key)
@@ -161,7 +164,9 @@ void TFormImport::RadioButton2Click()
 
 QString TFormImport::DetectSeparator()
 {
-    const QString sep = recipients::DetectSeparator(SynMemo1->toPlainText());
+    // The first lines are enough: the first four, and more when a quoted
+    // field holds line breaks.
+    const QString sep = recipients::DetectSeparator(SynMemo1->buffer().firstLines(kDetectionLines));
     if (sep == QStringLiteral(";"))
         RadioButton1->setChecked(true);
     else if (sep == QStringLiteral(","))
@@ -172,6 +177,7 @@ QString TFormImport::DetectSeparator()
 void TFormImport::ToolButton14Click()
 {
     SynMemo1->clear();
+    StatusBar1->setPanelText(0, QString());
     StatusBar1->setPanelText(1, QString());
     ImportFileName.clear();
 }
@@ -188,9 +194,10 @@ void TFormImport::ToolButton19Click()
     ImportFileName = *chosen;
     guarded([&] {
         const platform::WaitCursor hourglass;
-        // The lines are gone before the editor builds its document from the text.
-        SynMemo1->setPlainText(platform::readTextFileAsString(ImportFileName));
+        // The editor keeps the file's bytes and decodes a line when it shows it.
+        SynMemo1->setFileBytes(platform::readWholeFile(ImportFileName));
         Sep = DetectSeparator();
+        StatusBar1->setPanelText(0, QString());
         StatusBar1->setPanelText(1, ImportFileName);
     });
 }
@@ -209,34 +216,47 @@ void TFormImport::ToolButton12Click()
         return;
     ImportFileName = *chosen;
     guarded([&] {
-        platform::replaceTextFile(ImportFileName, SynMemo1->toPlainText().split(QLatin1Char('\n')));
+        platform::replaceTextFile(ImportFileName, SynMemo1->buffer().lines());
         StatusBar1->setPanelText(1, ImportFileName);
     });
 }
 
 void TFormImport::ToolButton6Click()
 {
-    QString selected = SynMemo1->textCursor().selectedText();
-    selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    QGuiApplication::clipboard()->setText(selected);
+    QGuiApplication::clipboard()->setText(SynMemo1->selectedText());
 }
 
 void TFormImport::ToolButton11Click()
 {
-    const QString text = SynMemo1->toPlainText();
-    if (common::IsBlank(text))
+    const LineBuffer& text = SynMemo1->buffer();
+    if (text.isBlank())
         return;
     if (common::IsBlank(Sep)) {
         platform::dialogs().information(Texts.noSeparator);
         return;
     }
-    if (!Target)
+    if (!Target || (MayReplace && !MayReplace()))
         return;
     guarded([&] {
-        const platform::WaitCursor hourglass;
-        Target->change([&](RecipientTable& table) { ImportIntoTable(table, text, Sep); });
+        ImportSummary summary;
+        {
+            const platform::WaitCursor hourglass;
+            Target->replaceAll([&](RecipientTable& table) {
+                summary = ImportIntoTable(table, text.lineCount(), [&](qsizetype i) { return text.line(i); }, Sep);
+            });
+        }
         Imported = true;
+        emit tableImported();
+        StatusBar1->setPanelText(0, importedText(Texts, summary.rows, summary.columnNames));
+        reportUnfitValues();
     });
+}
+
+void TFormImport::reportUnfitValues()
+{
+    // They stay in the table as imported; the editor's save names each one.
+    if (const int unfit = Target->table().countUnfitValues(); unfit > 0)
+        platform::dialogs().warning(unfitImportedText(Texts, unfit));
 }
 
 void TFormImport::ToolButton16Click()

@@ -91,13 +91,12 @@ bool TFormLoeschen::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TFormLoeschen::keyPressEvent(QKeyEvent* event)
+void TFormLoeschen::reject()
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        BitBtn2Click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    // Cancel, Esc and the close box alike: nothing is removed.
+    VonZeile = -1;
+    BisZeile = 0;
+    QDialog::reject();
 }
 
 void TFormLoeschen::FormShow()
@@ -165,7 +164,6 @@ void TFormLoeschen::BitBtn1Click()
 
 void TFormLoeschen::BitBtn2Click()
 {
-    VonZeile = -1;
     reject();
 }
 

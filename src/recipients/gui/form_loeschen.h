@@ -19,7 +19,7 @@ public:
     explicit TFormLoeschen(QWidget* parent = nullptr);
 
     int Language = 0;
-    int VonZeile = 0; // -1 cancelled, 0 the current row, else the first row
+    int VonZeile = 0; // -1 cancelled (Cancel, Esc, close box), 0 the current row, else the first row
     int BisZeile = 0;
 
     QCheckBox* CheckBox1 = nullptr;
@@ -35,12 +35,12 @@ public:
     void EditVonKeyPress();
     void BitBtn1Click();
     void BitBtn2Click();
+    // Cancel, Esc and the close box: VonZeile -1, nothing is removed.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Esc is Cancel; the close box keeps the values of the showing.
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace recipients

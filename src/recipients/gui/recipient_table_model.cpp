@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <algorithm>
+
 namespace recipients {
 
 QIcon sortArrow(bool up)
@@ -34,30 +36,59 @@ RecipientTableModel::RecipientTableModel(RecipientTable& table, const SortState&
     : QAbstractTableModel(parent)
     , m_table(table)
     , m_sort(sort)
-    , m_rows(table.rowCount() - 1)
     , m_down(sortArrow(false))
     , m_up(sortArrow(true))
 {
 }
 
-void RecipientTableModel::sync()
+void RecipientTableModel::cellsChanged()
 {
-    const int rows = m_table.rowCount() - 1;
-    if (rows > m_rows) {
-        beginInsertRows({}, m_rows, rows - 1);
-        m_rows = rows;
-        endInsertRows();
-    } else if (rows < m_rows) {
-        beginRemoveRows({}, rows, m_rows - 1);
-        m_rows = rows;
+    emit dataChanged(index(0, 0), index(rowCount() - 1, kColumnCount - 1), {Qt::DisplayRole, Qt::EditRole});
+}
+
+void RecipientTableModel::insertTableRows(int row, int count)
+{
+    if (count <= 0)
+        return;
+    beginInsertRows({}, row - 1, row - 1 + count - 1);
+    m_table.insertRows(row, count);
+    endInsertRows();
+}
+
+void RecipientTableModel::growTable(int rowCount)
+{
+    const int before = m_table.rowCount();
+    if (rowCount <= before)
+        return;
+    beginInsertRows({}, before - 1, rowCount - 2);
+    m_table.growNumbered(rowCount);
+    endInsertRows();
+}
+
+void RecipientTableModel::removeTableRows(int from, int to)
+{
+    const int last = m_table.rowCount() - 1;
+    from = std::max(from, 1);
+    to = std::min(to, last);
+    if (from > to)
+        return;
+    // The table keeps one data row: removing them all leaves the first, emptied.
+    const bool all = from == 1 && to == last;
+    const int firstGone = all ? 2 : from;
+    if (firstGone <= to) {
+        beginRemoveRows({}, firstGone - 1, to - 1);
+        m_table.deleteRows(firstGone, to);
         endRemoveRows();
     }
-    emit dataChanged(index(0, 0), index(rows - 1, kColumnCount - 1), {Qt::DisplayRole, Qt::EditRole});
+    if (all) {
+        m_table.clearRow(1);
+        emit dataChanged(index(0, 0), index(0, kColumnCount - 1), {Qt::DisplayRole, Qt::EditRole});
+    }
 }
 
 int RecipientTableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_rows;
+    return parent.isValid() ? 0 : m_table.rowCount() - 1;
 }
 
 int RecipientTableModel::columnCount(const QModelIndex& parent) const
@@ -67,7 +98,7 @@ int RecipientTableModel::columnCount(const QModelIndex& parent) const
 
 QVariant RecipientTableModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_table.rowCount() - 1)
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
     const int col = index.column();
     switch (role) {
@@ -85,7 +116,7 @@ QVariant RecipientTableModel::data(const QModelIndex& index, int role) const
 
 bool RecipientTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!index.isValid() || index.column() == 0 || role != Qt::EditRole || index.row() >= m_table.rowCount() - 1)
+    if (!index.isValid() || index.row() >= rowCount() || index.column() == 0 || role != Qt::EditRole)
         return false;
     const QString text = value.toString();
     if (text == m_table.cellView(index.column(), index.row() + 1))

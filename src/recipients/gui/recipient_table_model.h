@@ -1,7 +1,8 @@
 #pragma once
 // The recipient table as the editor's view sees it: one model row per data
-// row (grid row r is model row r - 1), column 0 the row number, drawn
-// right-aligned on the fixed-cell colour; the header shows the sort arrow.
+// row, counted from 0 as Qt's models count them (model row r is the table's
+// grid row r + 1), column 0 the row number, drawn right-aligned on the
+// fixed-cell colour; the header shows the sort arrow.
 #include "recipients/recipient_sort.h"
 #include "recipients/recipient_table.h"
 
@@ -25,16 +26,43 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     void setHeaders(const std::array<QString, kColumnCount>& headers);
-    // Runs a change of any rows on the table, then tells the view: rows added
-    // or taken away at the end, every cell possibly changed. The view keeps
-    // its column widths and its current cell. A change that throws leaves
-    // the table as it was and tells nothing.
+    const RecipientTable& table() const { return m_table; }
+
+    // Every change of the table goes through one of these, which tell the
+    // view before the rows change. Grid rows (1..) as the table counts them.
+    //
+    // Cells only, the rows staying as many as they are (typing, sorting,
+    // numbering, a column duplicated): every cell possibly changed. A change
+    // that throws leaves the table as it was and tells nothing.
     template <class Change>
     void change(Change&& apply)
     {
+        [[maybe_unused]] const int rows = m_table.rowCount();
         apply(m_table);
-        sync();
+        Q_ASSERT(m_table.rowCount() == rows);
+        cellsChanged();
     }
+    // The whole table replaced (cleared, loaded, imported): the view starts
+    // again; the editor puts its current cell back.
+    template <class Change>
+    void replaceAll(Change&& apply)
+    {
+        beginResetModel();
+        try {
+            apply(m_table);
+        } catch (...) {
+            endResetModel();
+            throw;
+        }
+        endResetModel();
+    }
+    // `count` empty rows before grid row `row` (row may be rowCount()).
+    void insertTableRows(int row, int count);
+    // Grid rows from..to (clamped to the table); when no data row would be
+    // left, the first stays, emptied.
+    void removeTableRows(int from, int to);
+    // Empty rows at the end, up to `rowCount` rows, each numbered.
+    void growTable(int rowCount);
     void headerChanged();
 
 signals:
@@ -42,11 +70,10 @@ signals:
     void cellEdited();
 
 private:
-    void sync();
+    void cellsChanged();
 
     RecipientTable& m_table;
     const SortState& m_sort;
-    int m_rows = 0; // the data rows the view knows of
     std::array<QString, kColumnCount> m_headers;
     QIcon m_down, m_up;
 };

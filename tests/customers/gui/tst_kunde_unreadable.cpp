@@ -211,33 +211,5 @@ void KundeUnreadableTest::unreadableWhenTakingOver()
     QCOMPARE(snapshot(f().lockFile()), lock);
 }
 
-namespace {
-
-// Root passes every permission check: as root, the program runs again as
-// nobody, in its place.
-int runUnprivileged(int argc, char** argv)
-{
-    if (::geteuid() != 0)
-        return -1;
-    QList<QByteArray> args = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
-    char self[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0)
-        return 1;
-    args << QByteArray(self, n);
-    for (int i = 1; i < argc; ++i)
-        args << argv[i];
-    std::vector<char*> raw;
-    for (QByteArray& a : args)
-        raw.push_back(a.data());
-    raw.push_back(nullptr);
-    std::fflush(nullptr);
-    ::execv("/usr/bin/setpriv", raw.data());
-    std::perror("setpriv");
-    return 1;
-}
-
-} // namespace
-
-KTX_GUI_TEST_MAIN_ROLES(KundeUnreadableTest, runUnprivileged)
+KTX_GUI_TEST_MAIN_ROLES(KundeUnreadableTest, testing::runAsNobody)
 #include "tst_kunde_unreadable.moc"

@@ -16,6 +16,7 @@
 #include "recorded_services.h"
 #include "scripted_dialogs.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QCheckBox>
 #include <QHeaderView>
@@ -80,6 +81,9 @@ class ListeWindowTest : public testing::KundeWindowTest {
         m_main = testing::startKunde();
         m_list = std::make_unique<TFormListe>(m_main.get());
         m_main->FormListe = m_list.get();
+        // Every fill, sort and clear is announced as Qt's views expect.
+        new QAbstractItemModelTester(m_list->Model, QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                     m_list->Model);
     }
     // Opens the list from the menu and runs `inside` while it is shown; the
     // list is closed afterwards unless `inside` closed it.

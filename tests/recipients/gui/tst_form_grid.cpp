@@ -12,6 +12,7 @@
 #include "recorded_services.h"
 #include "scripted_dialogs.h"
 
+#include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -34,6 +35,12 @@ namespace {
 
 const QString kM1 = QStringLiteral("Bitte geben Sie mindestens eine Empfänger-Mail an, um Daten zu speichern.");
 const QString kM5 = QStringLiteral("Änderungen speichern?");
+
+// The box that names a value the list cannot hold.
+QString unfitAt(int row, const QString& column)
+{
+    return QStringLiteral("Zeile %1, Spalte \"%2\": Ein Wert darf weder").arg(row).arg(column);
+}
 
 QString folder()
 {
@@ -105,6 +112,9 @@ private slots:
     {
         m_dialogs = std::make_unique<ScriptedDialogs>();
         m_form = std::make_unique<TFormGrid>();
+        // Every change the editor makes is announced as Qt's views expect.
+        new QAbstractItemModelTester(m_form->Model, QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                     m_form->Model);
         QDir(folder()).removeRecursively();
         QDir().mkpath(folder());
     }
@@ -165,7 +175,8 @@ private slots:
         dlg().expectOpenFile(std::nullopt);
         m_form->show();
         dlg().verify();
-        QCOMPARE(m_form->FItems, folder() + QStringLiteral("Sendlist.csv"));
+        QCOMPARE(m_form->FItems, folder() + QStringLiteral("sendlist.csv"));
+        QCOMPARE(dlg().asked().first().fileName, QStringLiteral("sendlist.csv"));
         QCOMPARE(m_form->StatusBar1->panelText(1), m_form->FItems);
         QCOMPARE(m_form->Table.rowCount(), 19);
         dlg().expectMessage(MsgKind::Information, kM1);
@@ -223,6 +234,12 @@ private slots:
             QGuiApplication::clipboard()->setText(QStringLiteral("p1\np2"));
             m_form->ToolButton8->click();
             QCOMPARE(cell(5, 2), QStringLiteral("p2"));
+            // Rows the paste adds at the end are numbered.
+            const int last = m_form->Table.rowCount() - 1;
+            select(5, last);
+            m_form->ToolButton8->click();
+            QCOMPARE(cell(5, last + 1), QStringLiteral("p2"));
+            QCOMPARE(cell(0, last + 1), QString::number(last + 1));
         } else if (action == "file") {
             dlg().expectOpenFile(QStringLiteral("/tmp/letter.txt"));
             m_form->ToolButton12->click();
@@ -344,15 +361,18 @@ private slots:
     }
 
     // A 1 MB line, a lone CR and LF inside CR LF lines, NUL bytes, twenty
-    // fields: loaded and saved again, no row is lost and no value changes.
+    // fields: loaded, no row is lost and no value changes. The lone CR and LF
+    // would split their rows in other readers: Save names the first, and
+    // once they are mended every row is written as it was.
     void oddLinesSurviveLoadAndSave()
     {
         const QByteArray big(1 << 20, 'x');
         const QString path = folder() + QStringLiteral("odd.csv");
-        testing::writeBytes(path, big + ";;big@x\r\n"
-                                  "a\rb;c\nd;cr@x\r\n"
-                                  + QByteArray("n\0ul;;nul@x\r\n", 13)
-                                  + "1;2;m@x;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20\r\n");
+        const QByteArray original = big + ";;big@x\r\n"
+                                    "a\rb;c\nd;cr@x\r\n"
+                                    + QByteArray("n\0ul;;nul@x\r\n", 13)
+                                    + "1;2;m@x;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20\r\n";
+        testing::writeBytes(path, original);
         m_form->DataPath = folder();
         m_form->FItems = path;
         m_form->show();
@@ -362,10 +382,16 @@ private slots:
         QCOMPARE(cell(2, 2), QStringLiteral("c\nd"));
         QCOMPARE(cell(1, 3), QStringLiteral("n") + QChar(0) + QStringLiteral("ul"));
         QCOMPARE(cell(7, 4), QStringLiteral("7"));
+        dlg().expectMessageContaining(MsgKind::Warning, unfitAt(2, QStringLiteral("Name")));
+        m_form->ToolButton9->click();
+        dlg().verify();
+        QCOMPARE(testing::readBytes(path), original);
+        m_form->Model->setData(m_form->Model->index(1, 1), QStringLiteral("ab"));
+        m_form->Model->setData(m_form->Model->index(1, 2), QStringLiteral("cd"));
         m_form->ToolButton9->click();
         const QByteArray saved = testing::readBytes(path);
         QVERIFY(saved.startsWith(big + ";;big@x;;;;;;;;;;;;;\r\n"));
-        QVERIFY(saved.contains("a\rb;c\nd;cr@x;"));
+        QVERIFY(saved.contains("ab;cd;cr@x;"));
         QVERIFY(saved.contains(QByteArray("n\0ul;;nul@x;", 12)));
         QVERIFY(saved.endsWith("1;2;m@x;4;5;6;7;;;;;;;;;\r\n"));
         QCOMPARE(saved.count("\r\n"), 4);
@@ -382,6 +408,220 @@ private slots:
         m_form->ToolButton9->click();
         dlg().verify();
         QVERIFY(m_form->Changed);
+    }
+
+    // A value the list format cannot hold, however it came in: Save and
+    // Save as write nothing, name the first such cell, make it current and
+    // keep the changed flag.
+    void valueTheListCannotHoldIsNotSaved_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("typed ';'") << "typed" << 2 << 4 << "Thema";
+        QTest::newRow("file path with ';'") << "file" << 1 << 5 << "Textdatei";
+        QTest::newRow("spreadsheet CSV, quoted ';'") << "import ;" << 1 << 1 << "Name";
+        QTest::newRow("spreadsheet CSV, quoted line break") << "import LF" << 1 << 2 << "Vorname";
+    }
+    void valueTheListCannotHoldIsNotSaved()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, row);
+        QFETCH(int, col);
+        QFETCH(QString, column);
+        const QString path = folder() + QStringLiteral("list.csv");
+        showList({"a;;a@x", "b;;b@x"});
+        const QByteArray before = testing::readBytes(path);
+        if (how == "typed") {
+            m_form->Model->setData(m_form->Model->index(1, 4), QStringLiteral("Angebot; Teil 2"));
+        } else if (how == "file") {
+            select(5, 1);
+            dlg().expectOpenFile(QStringLiteral("/home/büro/Brief; Entwurf.txt"));
+            m_form->ToolButton12->click();
+        } else {
+            const QString csv = folder() + QStringLiteral("export.csv");
+            testing::writeBytes(csv, how == "import ;" ? QByteArray("\"Smith; Jr\";John;j@x\r\nBerg;Bea;b@x\r\n")
+                                                       : QByteArray("Smith;\"John\r\nJr\";j@x\r\n"));
+            whenModal([this, csv] {
+                auto* import = m_form->FormImport;
+                dlg().expectOpenFile(csv);
+                import->ToolButton19->click();
+                dlg().expectMessageContaining(MsgKind::Warning, QStringLiteral("Ein Wert enthält ein Semikolon"));
+                import->ToolButton11->click();
+                import->close();
+            });
+            m_form->ToolButton17->click();
+            QCOMPARE(cell(1, 1), how == "import ;" ? QStringLiteral("Smith; Jr") : QStringLiteral("Smith"));
+        }
+        dlg().verify();
+        QVERIFY(m_form->Changed);
+        for (QToolButton* save : {m_form->ToolButton9, m_form->ToolButton4}) {
+            select(1, 2);
+            dlg().expectMessageContaining(MsgKind::Warning, unfitAt(row, column));
+            save->click();
+            dlg().verify();
+            QCOMPARE(m_form->CurrentRow(), row);
+            QCOMPARE(m_form->CurrentCol(), col);
+            QCOMPARE(testing::readBytes(path), before);
+            QVERIFY(m_form->Changed);
+        }
+        closeExpecting(MsgResult::No);
+    }
+
+    // A cell longer than a line editor holds by default, walked through:
+    // nothing is cut and nothing counts as an edit.
+    void longCellSurvivesTheCellEditor()
+    {
+        const QString longName(40000, QLatin1Char('n'));
+        showList({longName + ";v;l@x", "b;;b@x"});
+        select(2, 1);
+        select(1, 1); // the cell editor opens on the long value
+        select(1, 2);
+        select(3, 1);
+        QCOMPARE(cell(1, 1), longName);
+        QVERIFY(!m_form->Changed);
+        closeExpecting(std::nullopt);
+    }
+
+    // Yes to the question at closing and a save that does not go through:
+    // the window stays open with the table as it is; No then closes it.
+    void failedSaveAtClosingKeepsTheWindow_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("write error") << "write";
+        QTest::newRow("Save as cancelled") << "cancel";
+        QTest::newRow("no row with an address") << "address";
+        QTest::newRow("a value the list cannot hold") << "unfit";
+    }
+    void failedSaveAtClosingKeepsTheWindow()
+    {
+        QFETCH(QString, failure);
+        showList({"a;;a@x"}, failure == "cancel" ? QStringLiteral("untitled.csv") : QStringLiteral("list.csv"));
+        const QString edit = failure == "unfit" ? QStringLiteral("x;y") : QStringLiteral("geändert");
+        m_form->Model->setData(m_form->Model->index(0, failure == "address" ? 3 : 1),
+                               failure == "address" ? QString() : edit);
+        dlg().expectMessage(MsgKind::Confirmation, kM5, MsgResult::Yes);
+        if (failure == "write") {
+            QFile::remove(folder() + QStringLiteral("list.csv"));
+            QDir().mkpath(folder() + QStringLiteral("list.csv"));
+            dlg().expectMessageContaining(MsgKind::Error, QStringLiteral("list.csv"));
+        } else if (failure == "cancel") {
+            dlg().expectSaveFile(std::nullopt);
+        } else if (failure == "address") {
+            dlg().expectMessage(MsgKind::Information, kM1);
+        } else {
+            dlg().expectMessageContaining(MsgKind::Warning, unfitAt(1, QStringLiteral("Name")));
+        }
+        m_form->ToolButton15->click();
+        dlg().verify();
+        QVERIFY(m_form->isVisible());
+        QVERIFY(m_form->Changed);
+        QCOMPARE(cell(1, 1), failure == "address" ? QStringLiteral("a") : edit);
+        // The close box asks again.
+        dlg().expectMessage(MsgKind::Confirmation, kM5, MsgResult::No);
+        m_form->close();
+        dlg().verify();
+        QVERIFY(!m_form->isVisible());
+    }
+
+    // The deletion dialog's close box and Esc cancel: no row goes.
+    void deletionDialogClosedRemovesNothing_data()
+    {
+        QTest::addColumn<bool>("esc");
+        QTest::newRow("close box") << false;
+        QTest::newRow("Esc") << true;
+    }
+    void deletionDialogClosedRemovesNothing()
+    {
+        QFETCH(bool, esc);
+        showList({"a;;a@x", "b;;b@x", "c;;c@x"});
+        select(1, 2);
+        whenModal([this, esc] {
+            if (esc)
+                QTest::keyClick(m_form->FormLoeschen, Qt::Key_Escape);
+            else
+                m_form->FormLoeschen->close();
+        });
+        m_form->ToolButton10->click();
+        QCOMPARE((QStringList{cell(1, 1), cell(1, 2), cell(1, 3)}), (QStringList{"a", "b", "c"}));
+        QCOMPARE(m_form->Table.rowCount(), 19);
+        QVERIFY(!m_form->Changed);
+    }
+
+    // No list given: the editor opens sendlist.csv, the file the builder
+    // writes and a run sends, not a file that differs only in letter case.
+    void defaultListIsTheBuildersList()
+    {
+        writeList(folder() + QStringLiteral("sendlist.csv"), {"built;;b@x"});
+        writeList(folder() + QStringLiteral("Sendlist.csv"), {"other;;o@x"});
+        m_form->DataPath = folder();
+        m_form->FItems.clear();
+        m_form->show();
+        QCOMPARE(m_form->FItems, folder() + QStringLiteral("sendlist.csv"));
+        QCOMPARE(cell(1, 1), QStringLiteral("built"));
+    }
+
+    // No to the question before Load, then the file dialog cancelled: the
+    // table and its changed flag stay, and closing still asks.
+    void noThenCancelledLoadKeepsTheEdit()
+    {
+        showList({"a;;a@x"});
+        m_form->Model->setData(m_form->Model->index(0, 1), QStringLiteral("edited"));
+        dlg().expectMessage(MsgKind::Confirmation, kM5, MsgResult::No);
+        dlg().expectOpenFile(std::nullopt);
+        m_form->ToolButton3->click();
+        dlg().verify();
+        QCOMPARE(cell(1, 1), QStringLiteral("edited"));
+        QVERIFY(m_form->Changed);
+        closeExpecting(MsgResult::No);
+    }
+
+    // An import replaces the table: a changed one is first offered for
+    // saving, as New and Load do. A first line of column names is no
+    // recipient, and the import window says how many rows it took.
+    void importAsksBeforeReplacingAChangedTable_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saveFails");
+        QTest::newRow("Yes saves, then imports") << int(MsgResult::Yes) << false;
+        QTest::newRow("No imports") << int(MsgResult::No) << false;
+        QTest::newRow("Yes and the save fails: nothing imported") << int(MsgResult::Yes) << true;
+    }
+    void importAsksBeforeReplacingAChangedTable()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, saveFails);
+        const QString list = saveFails ? QStringLiteral("untitled.csv") : QStringLiteral("list.csv");
+        showList({"a;;a@x"}, list);
+        m_form->Model->setData(m_form->Model->index(0, 1), QStringLiteral("edited"));
+        const QString csv = folder() + QStringLiteral("export.csv");
+        testing::writeBytes(csv, "Name;Vorname;E-Mail\r\nBerg;Bea;b@x\r\nKuhn;Kai;k@x\r\n");
+        QString status;
+        whenModal([&] {
+            auto* import = m_form->FormImport;
+            dlg().expectOpenFile(csv);
+            import->ToolButton19->click();
+            dlg().expectMessage(MsgKind::Confirmation, kM5, MsgResult(answer));
+            if (saveFails)
+                dlg().expectSaveFile(std::nullopt);
+            import->ToolButton11->click();
+            status = import->StatusBar1->panelText(0);
+            import->close();
+        });
+        m_form->ToolButton17->click();
+        dlg().verify();
+        const QByteArray saved = testing::readBytes(folder() + list);
+        QCOMPARE(saved.startsWith("edited;"), answer == int(MsgResult::Yes) && !saveFails);
+        if (saveFails) {
+            QCOMPARE(cell(1, 1), QStringLiteral("edited"));
+            QVERIFY(status.isEmpty());
+        } else {
+            QCOMPARE((QStringList{cell(1, 1), cell(1, 2), cell(1, 3)}), (QStringList{"Berg", "Kuhn", ""}));
+            QCOMPARE(status, QStringLiteral("2 Zeilen übernommen (erste Zeile: Spaltennamen, nicht übernommen)"));
+        }
+        QVERIFY(m_form->Changed);
+        closeExpecting(MsgResult::No);
     }
 };
 

@@ -2,12 +2,14 @@
 // the editor's table, the separator kept between showings, the missing-separator message, odd files.
 #include "common/gui/status_panels.h"
 #include "gui/gui_test_main.h"
+#include "recipients/csv_import.h"
 #include "recipients/gui/form_import.h"
 #include "recipients/gui/line_number_editor.h"
 #include "recipients/gui/recipient_table_model.h"
 #include "recorded_services.h"
 #include "scripted_dialogs.h"
 
+#include <QAbstractItemModelTester>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -48,6 +50,8 @@ private slots:
         m_dialogs = std::make_unique<testing::ScriptedDialogs>();
         m_table = {};
         m_model = std::make_unique<recipients::RecipientTableModel>(m_table, m_sort);
+        new QAbstractItemModelTester(m_model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                     m_model.get());
         m_form = std::make_unique<TFormImport>();
         m_form->Target = m_model.get();
         m_form->show();
@@ -75,6 +79,37 @@ private slots:
         QCOMPARE(m_table.cell(0, 2), QStringLiteral("2"));
         QCOMPARE(m_table.cell(7, 3), QStringLiteral("/a.pdf"));
         QCOMPARE(m_table.rowCount(), 19);
+        QCOMPARE(m_form->StatusBar1->panelText(0), QStringLiteral("2 Zeilen übernommen"));
+    }
+
+    // A non-breaking space and a CR inside a line reach the table as the file
+    // has them, and the window's Save writes the file's bytes back.
+    void fileCharactersKeptExactly_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("subject");
+        QTest::newRow("Windows-1252") << QByteArray("M\xFCller\xA0Jr;Anna;a@x;Gru\xDF\rzwei\r\n")
+                                      << QStringLiteral("Müller\u00a0Jr") << QStringLiteral("Gruß\rzwei");
+        QTest::newRow("UTF-8, LF") << QByteArray("a\xC2\xA0" "b;c;a@x;d\re\n") << QStringLiteral("a\u00a0b")
+                                   << QStringLiteral("d\re");
+    }
+    void fileCharactersKeptExactly()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
+        QFETCH(QString, subject);
+        load(QStringLiteral("exact.csv"), bytes);
+        // The CR stays, and a list cannot hold it: the import says so.
+        m_dialogs->expectMessageContaining(MsgKind::Warning, QStringLiteral("Ein Wert enthält"));
+        m_form->ToolButton11->click();
+        m_dialogs->verify();
+        QCOMPARE(m_table.cell(1, 1), name);
+        QCOMPARE(m_table.cell(4, 1), subject);
+        m_dialogs->expectSaveFile(file(QStringLiteral("exact.csv")));
+        m_form->ToolButton12->click();
+        m_dialogs->verify();
+        QCOMPARE(testing::readBytes(file(QStringLiteral("exact.csv"))), bytes);
     }
 
     // The separator outlives the showing although no button shows it.
@@ -86,7 +121,7 @@ private slots:
         m_form->show();
         QVERIFY(!m_form->RadioButton1->isChecked() && !m_form->RadioButton2->isChecked());
         QVERIFY(m_form->SynMemo1->toPlainText().isEmpty());
-        m_form->SynMemo1->setPlainText(QStringLiteral("x;y"));
+        m_form->SynMemo1->setPlainText(QStringLiteral("x;y;x@y"));
         m_form->ToolButton11->click();
         QCOMPARE(m_table.cell(2, 1), QStringLiteral("y"));
     }
@@ -124,7 +159,14 @@ private slots:
             binary.append(char(i * 7 % 256));
         load(QStringLiteral("binary.bin"), binary);
         m_form->RadioButton1->click();
+        // Its CRs and semicolons make values a list cannot hold: the import says so.
+        recipients::RecipientTable scratch;
+        const recipients::LineBuffer& text = m_form->SynMemo1->buffer();
+        recipients::ImportIntoTable(scratch, text.lineCount(), [&](qsizetype i) { return text.line(i); }, u";");
+        if (scratch.countUnfitValues() > 0)
+            m_dialogs->expectMessageContaining(MsgKind::Warning, QStringLiteral("Zeilenumbruch"));
         m_form->ToolButton11->click();
+        m_dialogs->verify();
         QVERIFY(m_table.rowCount() >= 19);
     }
 

@@ -88,9 +88,8 @@ private slots:
         QVERIFY(!d.isVisible());
         QCOMPARE(d.VonZeile, -1);
         d.show();
-        d.close(); // the close box: the values of the showing
-        QCOMPARE(d.VonZeile, 0);
-        QCOMPARE(d.BisZeile, 0);
+        d.close(); // the close box cancels too
+        QCOMPARE(d.VonZeile, -1);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "gui/gui_test_main.h"
 #include "gui/mail_window_fixtures.h"
 #include "mailing/gui/new_mail_window.h"
+#include "mailing/recipient_list.h"
 #include "parsed_mail.h"
 #include "recipients/gui/form_grid.h"
 #include "recipients/gui/recipient_table_model.h"
@@ -76,6 +77,33 @@ private slots:
         QVERIFY(first.leaves().first().value(QStringLiteral("text")).toString().contains(
             QStringLiteral("Vorname1 Geändert")));
         QCOMPARE(testing::countSentRows(list), 2);
+        form.close();
+    }
+
+    // Without a list chosen, the editor opens the default list: the one the
+    // builder writes and a run sends (letter case counts on Linux).
+    void editorBuilderAndRunShareTheDefaultList()
+    {
+        testing::ScriptedDialogs dialogs;
+        testing::writeRecipientList(mailing::DefaultListPath(), 2);
+        testing::writeBytes(mailing::MailListFolder() + QStringLiteral("Sendlist.csv"), "Other;;o@x\r\n");
+        QVERIFY(mailing::DefaultListPath().endsWith(QStringLiteral("/sendlist.csv")));
+        mailing::TFormNewMail form;
+        form.show();
+        QVERIFY(form.ListFile.isEmpty());
+        QString opened;
+        QString firstAddress;
+        QTimer::singleShot(0, [&] {
+            recipients::TFormGrid* grid = form.FormGrid;
+            opened = grid->FItems;
+            firstAddress = grid->Table.cell(3, 1);
+            grid->ToolButton15->click();
+        });
+        form.ToolButton1->click();
+        dialogs.verify();
+        QCOMPARE(opened, mailing::DefaultListPath());
+        QCOMPARE(firstAddress, QStringLiteral("r1@example.com"));
+        QCOMPARE(form.ListFile, mailing::DefaultListPath());
         form.close();
     }
 };
