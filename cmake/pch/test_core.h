@@ -1,0 +1,7 @@
+// Precompiled for the test programs without windows.
+#pragma once
+#include "core.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
