@@ -89,7 +89,12 @@ TFormListe::TFormListe(QWidget* parent)
     ApplyLanguage();
 }
 
-TFormListe::~TFormListe() = default;
+TFormListe::~TFormListe()
+{
+    // The dialog hides its children only after our members are gone; the
+    // header must not ask the model about rows that no longer exist.
+    MyList->setModel(nullptr);
+}
 
 void TFormListe::FillCustomerList(const QString& customerFile)
 {
