@@ -28,7 +28,7 @@ namespace {
 const char kExport[] = "--export-vcard";
 const char kImport[] = "--import-vcard";
 
-enum ExitCode { Done = 0, SomeSkipped = 1, NotDone = 2 };
+enum VCardExitCode { Done = 0, SomeSkipped = 1, NotDone = 2 };
 
 struct VCardCommand {
     bool import = false;

@@ -33,7 +33,7 @@ bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-QByteArrayView trimmedView(QByteArrayView v)
+QByteArrayView blankTrimmed(QByteArrayView v)
 {
     while (!v.isEmpty() && isBlank(v.front()))
         v = v.sliced(1);
@@ -44,7 +44,7 @@ QByteArrayView trimmedView(QByteArrayView v)
 
 unsigned typeFlag(QByteArrayView value)
 {
-    const QByteArrayView v = trimmedView(value);
+    const QByteArrayView v = blankTrimmed(value);
     if (sameName(v, "WORK"))
         return TypeWork;
     if (sameName(v, "HOME"))
@@ -77,7 +77,7 @@ void applyType(Property& p, QByteArrayView value)
 
 std::optional<TransferEncoding> encodingNamed(QByteArrayView v)
 {
-    v = trimmedView(v);
+    v = blankTrimmed(v);
     if (sameName(v, "QUOTED-PRINTABLE"))
         return TransferEncoding::QuotedPrintable;
     if (sameName(v, "BASE64") || sameName(v, "B"))
@@ -94,12 +94,12 @@ void applyParam(Property& p, QByteArrayView name, QByteArrayView value)
     } else if (sameName(name, "ENCODING")) {
         p.encoding = encodingNamed(value).value_or(TransferEncoding::None);
     } else if (sameName(name, "CHARSET")) {
-        p.charset = trimmedView(value);
+        p.charset = blankTrimmed(value);
     } else if (sameName(name, "VALUE")) {
-        p.uri = p.uri || sameName(trimmedView(value), "URI");
+        p.uri = p.uri || sameName(blankTrimmed(value), "URI");
     } else if (sameName(name, "PREF")) {
         bool ok = false;
-        const int n = QByteArray(trimmedView(value).data(), trimmedView(value).size()).toInt(&ok);
+        const int n = QByteArray(blankTrimmed(value).data(), blankTrimmed(value).size()).toInt(&ok);
         if (ok && n >= 1)
             p.pref = qMin(p.pref, n);
     }
@@ -228,7 +228,7 @@ bool Scanner::next(Property& p)
             bool goesOn = !text.isEmpty() && isBlank(text.front());
             if (!goesOn && m_encoding == TransferEncoding::QuotedPrintable && lastEnd > m_valueStart
                 && m_data[lastEnd - 1] == '=')
-                goesOn = !sameName(trimmedView(text), "END:VCARD");
+                goesOn = !sameName(blankTrimmed(text), "END:VCARD");
             if (!goesOn && m_encoding == TransferEncoding::Base64 && !text.isEmpty())
                 goesOn = !text.contains(':') && !text.contains(';');
             if (!goesOn)

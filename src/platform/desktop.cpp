@@ -4,7 +4,7 @@ namespace platform {
 
 namespace {
 
-DesktopService* g_service = nullptr;
+DesktopService* g_desktopService = nullptr;
 
 NoDesktop& nothing()
 {
@@ -38,12 +38,12 @@ bool NoDesktop::hasHandler(const QString&)
 
 DesktopService& desktop()
 {
-    return g_service ? *g_service : nothing();
+    return g_desktopService ? *g_desktopService : nothing();
 }
 
 void setDesktopService(DesktopService* service)
 {
-    g_service = service;
+    g_desktopService = service;
 }
 
 } // namespace platform

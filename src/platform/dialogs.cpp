@@ -17,7 +17,7 @@ UnattendedDialogs& silent()
     return instance;
 }
 
-DialogService* g_service = nullptr;
+DialogService* g_dialogService = nullptr;
 
 } // namespace
 
@@ -83,12 +83,12 @@ MsgResult DialogService::askToSave(const QString& caption, const QString& text, 
 
 DialogService& dialogs()
 {
-    return g_service ? *g_service : silent();
+    return g_dialogService ? *g_dialogService : silent();
 }
 
 void setDialogService(DialogService* service)
 {
-    g_service = service;
+    g_dialogService = service;
 }
 
 MsgResult negativeAnswer(MsgButtons buttons)

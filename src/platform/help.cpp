@@ -9,7 +9,7 @@ public:
     void showHelp(int, int) override {}
 };
 
-HelpService* g_service = nullptr;
+HelpService* g_helpService = nullptr;
 
 } // namespace
 
@@ -18,12 +18,12 @@ HelpService::~HelpService() = default;
 HelpService& help()
 {
     static NoHelp none;
-    return g_service ? *g_service : none;
+    return g_helpService ? *g_helpService : none;
 }
 
 void setHelpService(HelpService* service)
 {
-    g_service = service;
+    g_helpService = service;
 }
 
 } // namespace platform
