@@ -1,11 +1,12 @@
 #include "platform/mail_mime.h"
 
+#include "platform/atomic_file.h"
 #include "platform/mail_header_encoding.h"
 #include "platform/mail_message.h"
 #include "platform/smtp_client.h"
 
-#include <QFile>
 #include <QMimeDatabase>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 namespace platform {
@@ -14,14 +15,7 @@ namespace {
 
 using namespace mailheader;
 
-void append(CurlSlist& list, const QByteArray& line)
-{
-    curl_slist* grown = curl_slist_append(list.get(), line.constData());
-    if (!grown)
-        throw SmtpError(QStringLiteral("Out of memory while composing the mail."));
-    (void)list.release();
-    list.reset(grown);
-}
+constexpr qsizetype kMaxEncodedLine = 76;
 
 QByteArray usableAddress(const MailAddress& a)
 {
@@ -64,48 +58,125 @@ QByteArray crlfText(const QStringList& lines)
     return out;
 }
 
-void check(CURLcode code, const QString& what)
+// An address of the List-Unsubscribe header as written between its angle
+// brackets: printable ASCII without blanks, quotes or brackets.
+QByteArray unsubscribeUri(const QString& uri)
 {
-    if (code != CURLE_OK)
-        throw SmtpError(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(curl_easy_strerror(code))));
+    static const QRegularExpression valid(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:[\\x21\\x23-\\x3b\\x3d\\x3f-\\x7e]+$"));
+    if (uri.size() > 900 || !valid.match(uri).hasMatch())
+        throw SmtpError(QStringLiteral("Invalid List-Unsubscribe address \"%1\".").arg(singleLine(uri)));
+    return uri.toLatin1();
 }
 
-void addTextPart(curl_mime* mime, const QStringList& lines, const QString& contentType)
+void addListUnsubscribe(QByteArray& headers, const QStringList& uris)
 {
-    curl_mimepart* part = curl_mime_addpart(mime);
-    const QByteArray data = crlfText(lines);
-    const QString what = QStringLiteral("Cannot compose the mail");
-    check(curl_mime_data(part, data.constData(), size_t(data.size())), what);
-    check(curl_mime_type(part, (mediaType(contentType) + "; charset=UTF-8").constData()), what);
-    check(curl_mime_encoder(part, "quoted-printable"), what);
+    if (uris.isEmpty())
+        return;
+    QByteArray value;
+    bool oneClick = false;
+    for (const QString& uri : uris) {
+        if (!value.isEmpty())
+            value += ",\r\n ";
+        value += '<' + unsubscribeUri(uri) + '>';
+        oneClick = oneClick || uri.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
+    }
+    headers += "List-Unsubscribe: " + value + "\r\n";
+    if (oneClick)
+        headers += "List-Unsubscribe-Post: List-Unsubscribe=One-Click\r\n";
 }
 
-void addAttachment(curl_mime* mime, const MailAttachment& file)
+// Base64 in lines of 76 characters.
+QByteArray base64Lines(const QByteArray& bytes)
 {
-    const QString what = QStringLiteral("Cannot attach \"%1\"").arg(singleLine(file.storedPathName));
+    const QByteArray encoded = bytes.toBase64();
+    QByteArray out;
+    out.reserve(encoded.size() + encoded.size() / kMaxEncodedLine * 2 + 2);
+    for (qsizetype i = 0; i < encoded.size(); i += kMaxEncodedLine)
+        out += encoded.mid(i, kMaxEncodedLine) + "\r\n";
+    return out;
+}
+
+void addTextPart(QByteArray& out, const QByteArray& boundary, const QStringList& lines, const QString& contentType)
+{
+    out += "--" + boundary + "\r\n";
+    out += "Content-Type: " + mediaType(contentType) + "; charset=UTF-8\r\n";
+    out += "Content-Transfer-Encoding: quoted-printable\r\n\r\n";
+    out += quotedPrintable(crlfText(lines));
+    out += "\r\n"; // belongs to the next boundary line, not to the text
+}
+
+void addAttachment(QByteArray& out, const QByteArray& boundary, const MailAttachment& file)
+{
+    QByteArray bytes;
     try {
-        file.checkReadable(); // curl would send a folder as an empty file
+        file.checkReadable(); // a folder opens but does not read
+        bytes = readWholeFile(file.storedPathName);
     } catch (const FileError& e) {
         throw SmtpError(e.message());
     }
-    curl_mimepart* part = curl_mime_addpart(mime);
-    check(curl_mime_filedata(part, QFile::encodeName(file.storedPathName).constData()), what);
-    // curl would write the name into the headers unencoded; we write them.
-    check(curl_mime_filename(part, nullptr), what);
     const QByteArray type = QMimeDatabase().mimeTypeForFile(file.storedPathName).name().toLatin1();
+    out += "--" + boundary + "\r\n";
     // The name in both forms: RFC 2047 words for the mail programs that read
     // only the type's name, RFC 2231 in the disposition for the others.
-    check(curl_mime_type(part, (type + "; " + encodedWordParameter("name", file.fileName)).constData()), what);
-    check(curl_mime_encoder(part, "base64"), what);
-    CurlSlist headers;
-    append(headers, "Content-Disposition: attachment; " + parameter("filename", file.fileName));
-    check(curl_mime_headers(part, headers.get(), 1), what);
-    (void)headers.release();
+    out += "Content-Type: " + type + "; " + encodedWordParameter("name", file.fileName) + "\r\n";
+    out += "Content-Transfer-Encoding: base64\r\n";
+    out += "Content-Disposition: attachment; " + parameter("filename", file.fileName) + "\r\n\r\n";
+    out += base64Lines(bytes);
+    out += "\r\n";
+}
+
+// "=_" appears neither in quoted-printable nor in base64, so no part can
+// hold a line that looks like the boundary.
+QByteArray newBoundary()
+{
+    quint32 words[3];
+    QRandomGenerator::system()->fillRange(words);
+    return "=_ktx_" + QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();
 }
 
 } // namespace
 
-ComposedMail composeMail(CURL* curl, const MailMessage& message)
+QByteArray quotedPrintable(QByteArrayView text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 8);
+    qsizetype lineLength = 0;
+    auto put = [&](QByteArrayView token) {
+        // A soft line break keeps each line at 76 characters, its '=' included.
+        if (lineLength + token.size() > kMaxEncodedLine - 1) {
+            out += "=\r\n";
+            lineLength = 0;
+        }
+        out += token;
+        lineLength += token.size();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            out += "\r\n";
+            lineLength = 0;
+            ++i;
+            continue;
+        }
+        const bool lineEndsHere = i + 1 == text.size() || (text[i + 1] == '\r' && i + 2 < text.size()
+                                                           && text[i + 2] == '\n');
+        // Blanks at a line's end would be lost on the way; a dot alone at a
+        // line's start means the end of the mail to some servers.
+        const bool literal = (c >= 33 && c <= 126 && c != '=' && !(c == '.' && lineLength == 0))
+            || ((c == ' ' || c == '\t') && !lineEndsHere);
+        if (literal) {
+            const char one = char(c);
+            put(QByteArrayView(&one, 1));
+        } else {
+            const char escaped[3] = {'=', hex[c >> 4], hex[c & 15]};
+            put(QByteArrayView(escaped, 3));
+        }
+    }
+    return out;
+}
+
+ComposedMail composeMail(const MailMessage& message, const QDateTime& now)
 {
     if (message.contentType.compare(QLatin1String("multipart/mixed"), Qt::CaseInsensitive) != 0)
         throw SmtpError(QStringLiteral("Unsupported message content type \"%1\".")
@@ -119,30 +190,34 @@ ComposedMail composeMail(CURL* curl, const MailMessage& message)
         && (message.sender.address.compare(message.from.address, Qt::CaseInsensitive) != 0
             || message.sender.name != message.from.name);
     mail.envelopeFrom = message.sender.isEmpty() ? from : usableAddress(message.sender);
-
-    append(mail.headers, "Date: " + dateValue(QDateTime::currentDateTime()));
-    append(mail.headers, "From: " + mailbox(message.from.name, from));
-    if (ownSender)
-        append(mail.headers, "Sender: " + mailbox(message.sender.name, mail.envelopeFrom));
-    append(mail.headers, "To: " + addressHeader(message.recipients));
-    if (!message.ccList.isEmpty())
-        append(mail.headers, "Cc: " + addressHeader(message.ccList));
-    append(mail.headers, "Subject: " + unstructured(message.subject));
-    append(mail.headers, "Message-ID: " + messageId(from.mid(from.lastIndexOf('@') + 1)));
-
     for (const MailAddressList* list : {&message.recipients, &message.ccList})
         for (const MailAddress& a : list->items())
-            append(mail.recipients, usableAddress(a));
+            mail.recipients.append(usableAddress(a));
 
-    mail.mime.reset(curl_mime_init(curl));
+    const QByteArray boundary = newBoundary();
+    QByteArray& out = mail.data;
+    out += "Date: " + dateValue(now) + "\r\n";
+    out += "From: " + mailbox(message.from.name, from) + "\r\n";
+    if (ownSender)
+        out += "Sender: " + mailbox(message.sender.name, mail.envelopeFrom) + "\r\n";
+    out += "To: " + addressHeader(message.recipients) + "\r\n";
+    if (!message.ccList.isEmpty())
+        out += "Cc: " + addressHeader(message.ccList) + "\r\n";
+    out += "Subject: " + unstructured(message.subject) + "\r\n";
+    out += "Message-ID: " + messageId(from.mid(from.lastIndexOf('@') + 1)) + "\r\n";
+    addListUnsubscribe(out, message.listUnsubscribe);
+    out += "Mime-Version: 1.0\r\n";
+    out += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+
     if (!message.hasTextParts())
-        addTextPart(mail.mime.get(), message.body, QStringLiteral("text/plain"));
+        addTextPart(out, boundary, message.body, QStringLiteral("text/plain"));
     for (const MailPart& part : message.messageParts) {
         if (const auto* text = std::get_if<MailTextPart>(&part))
-            addTextPart(mail.mime.get(), text->body, text->contentType);
+            addTextPart(out, boundary, text->body, text->contentType);
         else
-            addAttachment(mail.mime.get(), std::get<MailAttachment>(part));
+            addAttachment(out, boundary, std::get<MailAttachment>(part));
     }
+    out += "--" + boundary + "--\r\n";
     return mail;
 }
 

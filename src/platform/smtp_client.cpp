@@ -11,7 +11,10 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <memory>
 #include <mutex>
 #include <poll.h>
 
@@ -125,6 +128,35 @@ SmtpFailure failureKind(CURLcode code, const QByteArray& refusal)
         return SmtpFailure::Permanent;
     }
 }
+
+struct CurlSlistFree {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using CurlSlist = std::unique_ptr<curl_slist, CurlSlistFree>;
+
+void append(CurlSlist& list, const QByteArray& item)
+{
+    curl_slist* grown = curl_slist_append(list.get(), item.constData());
+    if (!grown)
+        throw SmtpError(QStringLiteral("Out of memory while composing the mail."));
+    (void)list.release();
+    list.reset(grown);
+}
+
+// The message's bytes, handed to curl as it asks for them.
+struct Upload {
+    QByteArray data;
+    qsizetype sent = 0;
+
+    static size_t read(char* buffer, size_t size, size_t count, void* self)
+    {
+        auto* u = static_cast<Upload*>(self);
+        const qsizetype n = std::min<qsizetype>(qsizetype(size * count), u->data.size() - u->sent);
+        std::memcpy(buffer, u->data.constData() + u->sent, size_t(n));
+        u->sent += n;
+        return size_t(n);
+    }
+};
 
 // How long a transfer under way may still take once the program is told to
 // end: a server that answers finishes the mail in hand, one that hangs does
@@ -274,12 +306,20 @@ void SmtpClient::perform(const QString& action, const MailMessage* message)
     configure();
     CURL* c = m_session->curl;
     ComposedMail mail;
+    CurlSlist recipients;
+    Upload upload;
     if (message) {
-        mail = composeMail(c, *message);
+        mail = composeMail(*message);
+        for (const QByteArray& address : mail.recipients)
+            append(recipients, address);
+        upload.data = mail.data;
         curl_easy_setopt(c, CURLOPT_MAIL_FROM, mail.envelopeFrom.constData());
-        curl_easy_setopt(c, CURLOPT_MAIL_RCPT, mail.recipients.get());
-        curl_easy_setopt(c, CURLOPT_HTTPHEADER, mail.headers.get());
-        curl_easy_setopt(c, CURLOPT_MIMEPOST, mail.mime.get());
+        curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
+        // The composed bytes as they are; curl adds the dots SMTP needs.
+        curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(c, CURLOPT_READFUNCTION, &Upload::read);
+        curl_easy_setopt(c, CURLOPT_READDATA, &upload);
+        curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(mail.data.size()));
     } else {
         // NOOP after greeting, EHLO, STARTTLS and login; the connection
         // then stays in the handle's cache for the sends.
@@ -287,10 +327,11 @@ void SmtpClient::perform(const QString& action, const MailMessage* message)
     }
     const CURLcode code = curl_easy_perform(c);
     m_session->used = true;
-    // The lists and the MIME tree die with this call; the handle must not keep them.
+    // The list and the bytes die with this call; the handle must not keep them.
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, nullptr);
-    curl_easy_setopt(c, CURLOPT_MIMEPOST, nullptr);
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, nullptr);
+    curl_easy_setopt(c, CURLOPT_READDATA, nullptr);
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, nullptr);
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, nullptr);
     if (code == CURLE_OK)
