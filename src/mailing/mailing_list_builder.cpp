@@ -4,6 +4,7 @@
 #include "common/trimmed.h"
 #include "customers/product_files.h"
 #include "listing/customer_rows.h"
+#include "mailing/opt_out_list.h"
 #include "mailing/recipient_list.h"
 #include "platform/atomic_file.h"
 #include "platform/date_format.h"
@@ -13,6 +14,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <optional>
@@ -113,6 +116,21 @@ Selection selectByProduct(const listing::CustomerRows& rows, const QString& data
     return out;
 }
 
+// Takes the customers whose address is on the opt-out list out of the
+// selection; returns how many.
+qsizetype leaveOutOptedOut(const listing::CustomerRows& rows, Selection& selected, const QString& optOutFile)
+{
+    const OptOutList optOuts = OptOutList::load(optOutFile.isEmpty() ? OptOutListPath() : optOutFile);
+    if (optOuts.isEmpty())
+        return 0;
+    const auto kept = std::remove_if(selected.begin(), selected.end(), [&](qsizetype row) {
+        return optOuts.contains(rows.cellText(row, kEmailCell));
+    });
+    const qsizetype left = qsizetype(selected.end() - kept);
+    selected.erase(kept, selected.end());
+    return left;
+}
+
 // The rows as a new recipient list: Windows-1252 unless a character needs
 // UTF-8 with a mark.
 void writeRows(const listing::CustomerRows& rows, const Selection& selected, const QString& subject,
@@ -202,12 +220,13 @@ BuildResult BuildMailingList(const MailingListRequest& request)
         break;
     }
 
+    const qsizetype optedOut = leaveOutOptedOut(rows, selected, request.optOutFile);
     // Every row carries the subject, which is never blank: any selected
     // customer makes a list worth writing.
     if (selected.empty())
-        return {BuildOutcome::NoDataFound, 0};
+        return {BuildOutcome::NoDataFound, 0, optedOut};
     writeRows(rows, selected, subject, request.listFile);
-    return {BuildOutcome::ListCreated, qsizetype(selected.size())};
+    return {BuildOutcome::ListCreated, qsizetype(selected.size()), optedOut};
 }
 
 } // namespace mailing

@@ -32,6 +32,7 @@ struct MailingListRequest {
     QString customerFile;
     QString dataFolder; // where the customers' product files are, ending with '/'
     QString listFile;   // the recipient list to write
+    QString optOutFile; // customers whose address is on it are left out; "" the program's list
     QDate today;
 };
 
@@ -45,15 +46,17 @@ enum class BuildOutcome {
 struct BuildResult {
     BuildOutcome outcome = BuildOutcome::NoCustomerFile;
     qsizetype rows = 0;
+    qsizetype optedOut = 0; // selected customers left out for the opt-out list
 };
 
 // Criterion 2 without `from` and `to`, and 3 or 4 without a product text
 // (all trimmed), select every customer.
 int effectiveCriterion(const MailingListRequest& request);
 
-// Reads the customer file, selects and writes the list (atomically, as a
+// Reads the customer file, selects, leaves out the customers on the opt-out
+// list and writes the list (atomically, as a
 // new recipient list), creating the list's folder when it is missing.
-// Throws FileError, and ConvertError for a date that is none under
+// Throws FileError (also for an opt-out list that cannot be read), and ConvertError for a date that is none under
 // criterion 1; nothing is written then.
 BuildResult BuildMailingList(const MailingListRequest& request);
 
