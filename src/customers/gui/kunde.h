@@ -12,6 +12,7 @@
 #include "customers/customer_store.h"
 #include "customers/kunde_texts.h"
 #include "customers/navigation.h"
+#include "mailing/opt_out_list.h"
 
 #include <QMainWindow>
 
@@ -167,6 +168,12 @@ public:
     void BtnTelClick();  // dial the telephone number
     bool DialNumber(const QString& number); // false when no telephone program is set up
 
+    // ---- Opt-out list (customers/gui/kunde_opt_out.cpp) -----------------
+    QToolButton* BtnOptOut = nullptr; // beside the mail button: the shown address off mailings, or back on
+    QLabel* LabelOptOut = nullptr;    // above the e-mail field while its address is on the opt-out list
+    void BtnOptOutClick();
+    void ShowOptOutState(); // indicator and hint for the address in the e-mail field
+
     // ---- Products -------------------------------------------------------
     void LoadProductCatalogue();
     void ComboBox1Select(int index);
@@ -217,6 +224,8 @@ private:
     bool askBeforeRestore();
     void reloadAfterRestore();
 
+    void buildOptOutControls(QWidget* parent);
+
     // Lock steps.
     void enterReadOnlyMode();
     void becomeLockHolder(customers::CustomerStore&& store);
@@ -238,6 +247,7 @@ private:
     std::array<QString, 3> m_keptSettingsLines; // lines 6 to 8 of the settings file
     bool m_editingEnabled = true;                // not read-only
     bool m_mailRunActive = false;                // a mailing run is going on
+    mailing::OptOutListWatch m_optOuts;          // read again when the file changed
 };
 
 } // namespace customers

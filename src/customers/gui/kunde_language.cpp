@@ -68,6 +68,7 @@ void TFormKunde::ApplyLanguage()
     ComboAnrede->clear();
     ComboAnrede->addItems(Texts.titles);
     ComboAnrede->setEditText(Texts.titles.first());
+    ShowOptOutState();
 }
 
 } // namespace customers

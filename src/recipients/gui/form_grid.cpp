@@ -217,6 +217,7 @@ void TFormGrid::ApplyLanguage()
         {ToolButton15, &Texts.hintQuit}};
     for (const auto& [button, hint] : hints)
         button->setToolTip(*hint);
+    showOptOuts();
 }
 
 void TFormGrid::FormKeyDown(int key)

@@ -127,6 +127,8 @@ private:
     // Whether the table may be replaced: asks to save a changed table first.
     bool mayDropTable();
     void showFileName();
+    // Marks the rows whose address is on the opt-out list (form_grid_opt_out.cpp).
+    void showOptOuts();
     int numberColumnWidth() const;
     void writeList(const QString& path, const std::vector<int>& rows);
 

@@ -2,6 +2,7 @@
 // The recipient table as the editor's view sees it: one model row per data
 // row (grid row r is model row r - 1), column 0 the row number, drawn
 // right-aligned on the fixed-cell colour; the header shows the sort arrow.
+#include "mailing/opt_out_list.h"
 #include "recipients/recipient_sort.h"
 #include "recipients/recipient_table.h"
 
@@ -25,6 +26,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     void setHeaders(const std::array<QString, kColumnCount>& headers);
+    // Rows whose address is on this list are shown tinted, with a mark at
+    // the address and `note` as their tooltip.
+    void setOptOuts(mailing::OptOutList optOuts, const QString& note);
     // Runs a change of any rows on the table, then tells the view: rows added
     // or taken away at the end, every cell possibly changed. The view keeps
     // its column widths and its current cell. A change that throws leaves
@@ -43,12 +47,16 @@ signals:
 
 private:
     void sync();
+    bool optedOut(int modelRow) const;
 
     RecipientTable& m_table;
     const SortState& m_sort;
     int m_rows = 0; // the data rows the view knows of
     std::array<QString, kColumnCount> m_headers;
     QIcon m_down, m_up;
+    mailing::OptOutList m_optOuts;
+    QString m_optOutNote;
+    QIcon m_optOutMark;
 };
 
 // The two 16 x 16 sort marks: downward (ascending) and upward (reversed).
