@@ -119,4 +119,9 @@ QList<double> mailRetryPauses()
     return pauses;
 }
 
+QString mailListUnsubscribe()
+{
+    return rawText(QStringLiteral("Mail/ListUnsubscribe"));
+}
+
 } // namespace common::config
