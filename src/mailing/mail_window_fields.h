@@ -46,7 +46,13 @@ enum class MailField {
     ProgressBar1, PanelMessage, ImageConnect,
 };
 
-enum class RowResult { Sent, Failed, EmptyMessage };
+enum class RowResult {
+    Sent,
+    Failed,
+    EmptyMessage,
+    OptedOut, // the address is on the opt-out list: no mail, neither sent nor failed
+    Written,  // a dry run wrote the mail into a file (marker: the file)
+};
 
 struct RowOutcome {
     int row = 0;        // 1-based line number in the list
