@@ -37,7 +37,11 @@ void describeOptions(QCommandLineParser& parser)
         "the user folder. The environment variables KTXCLIENT_USER_DIR and\n"
         "KTXCLIENT_COMMON_DIR replace them too; the options below win.\n\n"
         "ktxclient [--user-dir DIR] [--common-dir DIR] --send-mailing [LIST] sends the\n"
-        "mailing list LIST (default: sendlist.csv) without a window and quits.\n\n"
+        "mailing list LIST (default: sendlist.csv) without a window and quits; with\n"
+        "--dry-run DIR it sends nothing and writes each mail into DIR as an .eml file.\n\n"
+        "ktxclient --opt-out ADDRESS, --opt-in ADDRESS and --list-opt-outs change and\n"
+        "show the opt-out list (optout.txt in <user folder>/amdata/): no mail goes to\n"
+        "the addresses on it.\n\n"
         "ktxclient --print-addresses FILE.pdf [--from N] [--to M] [--layout de|uk|us]\n"
         "prints the customers' address blocks, and ktxclient --print-list FILE.pdf\n"
         "[--language de|en] the customer list, into a PDF file without a window."));
