@@ -1,4 +1,5 @@
 #include "app/command_line_mailing.h"
+#include "app/command_line_opt_out.h"
 #include "app/gui/application.h"
 #include "app/gui/command_line_printing.h"
 #include "app/print_command_line.h"
@@ -8,6 +9,8 @@ int main(int argc, char** argv)
 {
     if (app::IsCommandLineMailing(argc, argv))
         return app::RunCommandLineMailing(argc, argv);
+    if (app::IsCommandLineOptOut(argc, argv))
+        return app::RunCommandLineOptOut(argc, argv);
     if (app::IsCommandLinePrinting(argc, argv))
         return app::RunCommandLinePrinting(argc, argv);
     if (app::IsCommandLineVCard(argc, argv))

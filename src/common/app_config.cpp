@@ -106,4 +106,9 @@ QList<double> mailRetryPauses()
     return pauses;
 }
 
+QString mailListUnsubscribe()
+{
+    return rawText(QStringLiteral("Mail/ListUnsubscribe"));
+}
+
 } // namespace common::config

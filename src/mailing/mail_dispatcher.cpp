@@ -2,6 +2,7 @@
 
 #include "common/app_config.h"
 #include "common/trimmed.h"
+#include "mailing/list_unsubscribe.h"
 #include "mailing/mail_journal.h"
 #include "mailing/mail_settings.h"
 #include "mailing/mail_texts.h"
@@ -127,8 +128,7 @@ void MailDispatcher::StartMailing()
         return;
     m_summary = {};
     ClearMessageFields();
-    const MailWindowFields& f = m_fields;
-    if (IsBlank(f.EditHost) || IsBlank(f.EditUser) || IsBlank(f.MaskEdit) || IsBlank(f.EditPort)) {
+    if (!hasAccountData()) {
         if (!UnattendedMode)
             dialogs().error(mailTexts(Language).accountIncomplete);
         return;
@@ -137,6 +137,12 @@ void MailDispatcher::StartMailing()
     setProgress(0, m_fields.ProgressBar1.maximum);
     setStatus(m_fields.PanelMessage.text, PanelColour::Navy);
     RunMailing();
+}
+
+bool MailDispatcher::hasAccountData() const
+{
+    const MailWindowFields& f = m_fields;
+    return !IsBlank(f.EditHost) && !IsBlank(f.EditUser) && !IsBlank(f.MaskEdit) && !IsBlank(f.EditPort);
 }
 
 void MailDispatcher::RunMailing()
@@ -211,6 +217,8 @@ void MailDispatcher::RunMailing()
     if (!askOnce(list, skip))
         return;
 
+    // A list that cannot be read ends the run before the first mail.
+    m_optOuts.current();
     m_summary.started = true;
     IdSMTP.caFile = common::config::mailCaFile();
     m_pacing = {};
@@ -242,7 +250,7 @@ void MailDispatcher::RunMailing()
     // A run that ends early keeps the markers of the rows done so far, so
     // that the list still tells what went out and what failed.
     auto keepMarkers = [&] {
-        if (m_summary.sent + m_summary.failed + m_summary.uncertain > 0)
+        if (m_summary.sent + m_summary.failed + m_summary.uncertain + m_summary.optedOut > 0)
             writeBack(listPath, list);
     };
     try {
@@ -302,10 +310,30 @@ void MailDispatcher::RunMailing()
         setStatus(t.mailingAborted, PanelColour::Maroon);
         return;
     }
-    QString done = QString::number(m_summary.sent) + t.mailsSent;
+    setStatus(sentStatus(), PanelColour::Navy);
+}
+
+QString MailDispatcher::sentStatus() const
+{
+    const MailTexts& t = mailTexts(Language);
+    QString text = QString::number(m_summary.sent) + t.mailsSent;
     if (m_summary.uncertain > 0)
-        done += t.uncertainNote.arg(m_summary.uncertain);
-    setStatus(done, PanelColour::Navy);
+        text += t.uncertainNote.arg(m_summary.uncertain);
+    if (m_summary.optedOut > 0)
+        text += t.optedOutCount.arg(m_summary.optedOut);
+    return text;
+}
+
+bool MailDispatcher::skipOptedOut(int i, RecipientRow& row, QString& line)
+{
+    if (!m_optOuts.current().contains(row.email))
+        return false;
+    ++m_summary.optedOut;
+    row.sent = mailTexts(Language).optedOut;
+    line = DispatchedRowLine(row);
+    setText(MailField::Edit1, m_fields.Edit1, QString::number(i));
+    rowFinished(i, RowResult::OptedOut, row.email, row.sent);
+    return true;
 }
 
 MailDispatcher::RowEnd MailDispatcher::processRow(int i, QString& line)
@@ -314,26 +342,17 @@ MailDispatcher::RowEnd MailDispatcher::processRow(int i, QString& line)
         return RowEnd::Next;
     const MailTexts& t = mailTexts(Language);
     RecipientRow row = ParseRecipientRow(line);
-    setText(MailField::EditMail, m_fields.EditMail, row.email);
-    setText(MailField::EditSubject, m_fields.EditSubject, row.subject);
-    setText(MailField::EditPatch, m_fields.EditPatch, Trimmed(row.attachment));
+    showRow(row);
+    // No mail, and no question about its text either.
+    if (skipOptedOut(i, row, line))
+        return RowEnd::Next;
 
     CurrentMessageFile = ChooseMessageFile(row.textFile, DefaultMessageFile);
-    setFormat(FormatForFile(CurrentMessageFile));
-    QStringList text;
-    try {
-        text = ReadMessageText(CurrentMessageFile);
-    } catch (const NotMessageTextError& e) {
-        // A PDF named by mistake, a file of gigabytes: this row fails, the others go out.
-        setMessage({});
-        setText(MailField::Edit1, m_fields.Edit1, QString::number(i));
-        const bool tooLarge = e.reason() == NotMessageTextError::Reason::TooLarge;
-        markRow(i, row, line, RowResult::Failed,
-                tooLarge ? t.messageTooLarge.arg(kMaxMessageTextBytes / (1024 * 1024)) : t.messageNotText);
+    // A PDF named by mistake, a file of gigabytes: this row fails, the others go out.
+    if (const std::optional<QString> notText = loadRowMessage(i, row)) {
+        markRow(i, row, line, RowResult::Failed, *notText);
         return RowEnd::Next;
     }
-    setMessage(ReplacePlaceholders(text, row.firstName, row.name));
-    setText(MailField::Edit1, m_fields.Edit1, QString::number(i));
 
     if (IsBlank(m_fields.Memo2.join(QLatin1Char('\n')))) {
         RunErrorText += t.emptyMail;
@@ -360,6 +379,32 @@ MailDispatcher::RowEnd MailDispatcher::processRow(int i, QString& line)
     else
         markRow(i, row, line, m_uncertain ? RowResult::Uncertain : RowResult::Failed, m_failureMarker);
     return RowEnd::Next;
+}
+
+void MailDispatcher::showRow(const RecipientRow& row)
+{
+    setText(MailField::EditMail, m_fields.EditMail, row.email);
+    setText(MailField::EditSubject, m_fields.EditSubject, row.subject);
+    setText(MailField::EditPatch, m_fields.EditPatch, Trimmed(row.attachment));
+}
+
+std::optional<QString> MailDispatcher::loadRowMessage(int i, const RecipientRow& row)
+{
+    setFormat(FormatForFile(CurrentMessageFile));
+    QStringList text;
+    try {
+        text = ReadMessageText(CurrentMessageFile);
+    } catch (const NotMessageTextError& e) {
+        setMessage({});
+        setText(MailField::Edit1, m_fields.Edit1, QString::number(i));
+        const MailTexts& t = mailTexts(Language);
+        return e.reason() == NotMessageTextError::Reason::TooLarge
+            ? t.messageTooLarge.arg(kMaxMessageTextBytes / (1024 * 1024))
+            : t.messageNotText;
+    }
+    setMessage(ReplacePlaceholders(text, row.firstName, row.name));
+    setText(MailField::Edit1, m_fields.Edit1, QString::number(i));
+    return std::nullopt;
 }
 
 void MailDispatcher::markRow(int i, RecipientRow& row, QString& line, RowResult result, const QString& failure)
@@ -437,26 +482,8 @@ bool MailDispatcher::SendMailMessage(const QString& to, const QString& cc, const
     if (!m_running)
         IdSMTP.caFile = common::config::mailCaFile();
 
-    IdMessage.clear(); // multipart/mixed
-    IdMessage.from.setText(Trimmed(m_fields.EditUser));
-    IdMessage.sender.setText(Trimmed(IdMessage.from.text()));
-    IdMessage.recipients.setEmailAddresses(Trimmed(to));
-    IdMessage.ccList.setEmailAddresses(cc);
-    IdMessage.subject = subject;
-    IdMessage.body = body;
-    if (m_fields.SelHtml == MessageFormat::Html) {
-        IdMessage.messageParts.append(platform::MailTextPart{body, QStringLiteral("text/html")});
-        IdMessage.messageParts.append(platform::MailTextPart{{}, QStringLiteral("text/plain")});
-    }
+    fillMessage(to, cc, body, subject);
     IdSMTP.authType = IdSMTP.password.isEmpty() ? platform::SmtpAuth::None : platform::SmtpAuth::Default;
-
-    // An attachment that cannot be read ends the command before anything is sent.
-    const QString attachment = Trimmed(m_fields.EditPatch);
-    if (!attachment.isEmpty() && platform::fileExists(attachment)) {
-        const platform::MailAttachment file(attachment);
-        file.checkReadable();
-        IdMessage.messageParts.append(file);
-    }
 
     for (int attempt = 1;; ++attempt) {
         try {
@@ -489,6 +516,32 @@ bool MailDispatcher::SendMailMessage(const QString& to, const QString& cc, const
             IdSMTP.disconnect();
             return mailFailed(e);
         }
+    }
+}
+
+void MailDispatcher::fillMessage(const QString& to, const QString& cc, const QStringList& body,
+                                 const QString& subject)
+{
+    IdMessage.clear(); // multipart/mixed
+    IdMessage.from.setText(Trimmed(m_fields.EditUser));
+    IdMessage.sender.setText(Trimmed(IdMessage.from.text()));
+    IdMessage.recipients.setEmailAddresses(Trimmed(to));
+    IdMessage.ccList.setEmailAddresses(cc);
+    IdMessage.subject = subject;
+    IdMessage.body = body;
+    if (m_fields.SelHtml == MessageFormat::Html) {
+        IdMessage.messageParts.append(platform::MailTextPart{body, QStringLiteral("text/html")});
+        IdMessage.messageParts.append(platform::MailTextPart{{}, QStringLiteral("text/plain")});
+    }
+    // Where the recipient unsubscribes: a header, and "$Unsubscribe" in the text.
+    ApplyListUnsubscribe(IdMessage, ListUnsubscribe::fromProgramSettings());
+
+    // An attachment that cannot be read ends the command before anything is sent.
+    const QString attachment = Trimmed(m_fields.EditPatch);
+    if (!attachment.isEmpty() && platform::fileExists(attachment)) {
+        const platform::MailAttachment file(attachment);
+        file.checkReadable();
+        IdMessage.messageParts.append(file);
     }
 }
 

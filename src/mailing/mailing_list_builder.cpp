@@ -5,6 +5,7 @@
 #include "customers/product_files.h"
 #include "listing/customer_rows.h"
 #include "mailing/mail_journal.h"
+#include "mailing/opt_out_list.h"
 #include "mailing/recipient_list.h"
 #include "platform/atomic_file.h"
 #include "platform/date_format.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <functional>
@@ -141,6 +144,21 @@ QByteArray storedRowLine(QByteArrayView line, const QByteArray& subject)
     return out;
 }
 
+// Takes the customers whose address is on the opt-out list out of the
+// selection; returns how many.
+qsizetype leaveOutOptedOut(const listing::CustomerRows& rows, Selection& selected, const QString& optOutFile)
+{
+    const OptOutList optOuts = OptOutList::load(optOutFile.isEmpty() ? OptOutListPath() : optOutFile);
+    if (optOuts.isEmpty())
+        return 0;
+    const auto kept = std::remove_if(selected.begin(), selected.end(), [&](qsizetype row) {
+        return optOuts.contains(rows.cellText(row, kEmailCell));
+    });
+    const qsizetype left = qsizetype(selected.end() - kept);
+    selected.erase(kept, selected.end());
+    return left;
+}
+
 // The rows as a new recipient list: Windows-1252 unless a character needs
 // UTF-8 with a mark (or the bytes would be taken for UTF-8).
 void writeRows(const listing::CustomerRows& rows, const Selection& selected, const QString& subject,
@@ -236,15 +254,16 @@ BuildResult BuildMailingList(const MailingListRequest& request)
         break;
     }
 
+    const qsizetype optedOut = leaveOutOptedOut(rows, selected, request.optOutFile);
     // Every row carries the subject, which is never blank: any selected
     // customer makes a list worth writing.
     if (selected.empty())
-        return {BuildOutcome::NoDataFound, 0, {}};
+        return {BuildOutcome::NoDataFound, 0, {}, optedOut};
     if (const std::optional<ListHolder> holder = replaceList(request.listFile, [&] {
             writeRows(rows, selected, subject, request.listFile);
         }))
-        return {BuildOutcome::ListInUse, 0, *holder};
-    return {BuildOutcome::ListCreated, qsizetype(selected.size()), {}};
+        return {BuildOutcome::ListInUse, 0, *holder, optedOut};
+    return {BuildOutcome::ListCreated, qsizetype(selected.size()), {}, optedOut};
 }
 
 } // namespace mailing

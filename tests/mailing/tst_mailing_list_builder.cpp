@@ -70,6 +70,7 @@ private slots:
     void listThatCannotBeWritten();
     void unlistableProductFolderWritesNothing();
     void cp1252BytesThatReadAsUtf8GetAMark();
+    void optedOutCustomersAreLeftOut();
 };
 
 void MailingListBuilderTest::initTestCase()
@@ -271,6 +272,47 @@ void MailingListBuilderTest::cp1252BytesThatReadAsUtf8GetAMark()
     r.to = "2";
     BuildMailingList(r);
     QCOMPARE(testing::readBytes(listFile()), QByteArray("\xC3\xBC;Anna;a@x.de;Mailing; ; ; \r\nJ\xE4ger;Jan;j@x.de;Mailing; ; ; \r\n"));
+}
+}
+
+void MailingListBuilderTest::optedOutCustomersAreLeftOut()
+{
+    QStringList customers;
+    for (int i = 1; i <= 50; ++i)
+        customers << QString("%1;01.01.2020;;Name%1;Vorname%1;;kunde%1@example.org").arg(i);
+    writeCustomers(customers);
+    // Five of them in other letter cases and with blanks, and one that is
+    // only a comment.
+    const QString optOuts = m_folder + "amdata/optout.txt";
+    testing::writeBytes(optOuts, "# Abmeldeliste\r\n"
+                                 "KUNDE3@example.org # 2024-01-02\r\n"
+                                 "  Kunde17@Example.ORG  \r\n"
+                                 "\tkunde20@EXAMPLE.org\r\n"
+                                 "kunde21@example.org\r\n"
+                                 "Kunde50@example.org\r\n"
+                                 "# kunde1@example.org\r\n"
+                                 "someone.else@example.org\r\n");
+    MailingListRequest r = request(AllCustomers);
+    r.optOutFile = optOuts;
+    const BuildResult result = BuildMailingList(r);
+    QCOMPARE(int(result.outcome), int(BuildOutcome::ListCreated));
+    QCOMPARE(result.rows, 45);
+    QCOMPARE(result.optedOut, 5);
+    const QString list = QString::fromLatin1(testing::readBytes(listFile()));
+    QCOMPARE(list.count("\r\n"), 45);
+    for (const int i : {3, 17, 20, 21, 50})
+        QVERIFY2(!list.contains(QString(";kunde%1@example.org;").arg(i)), qPrintable(QString::number(i)));
+    QVERIFY(list.startsWith("Name1;Vorname1;kunde1@example.org;Mailing; ; ; \r\n"));
+
+    // Everybody selected has opted out: no list, and the count says why.
+    testing::writeBytes(listFile(), "an earlier list\r\n");
+    r.criterion = NumberRange;
+    r.from = "20";
+    r.to = "21";
+    const BuildResult none = BuildMailingList(r);
+    QCOMPARE(int(none.outcome), int(BuildOutcome::NoDataFound));
+    QCOMPARE(none.optedOut, 2);
+    QCOMPARE(testing::readBytes(listFile()), QByteArray("an earlier list\r\n"));
 }
 
 KTX_TEST_MAIN_ROLES(MailingListBuilderTest, QCoreApplication, testing::runAsNobody)

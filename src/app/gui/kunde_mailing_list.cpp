@@ -3,6 +3,7 @@
 #include "customers/gui/kunde.h"
 
 #include "common/trimmed.h"
+#include "customers/opt_out_texts.h"
 #include "mailing/gui/new_mail_window.h"
 #include "mailing/gui/select_window.h"
 #include "mailing/mailing_list_builder.h"
@@ -18,6 +19,18 @@ namespace customers {
 
 using platform::MsgButtons;
 using platform::MsgKind;
+
+namespace {
+
+// The builder's message, and how many customers the opt-out list kept out.
+QString withOptedOut(const QString& message, qsizetype optedOut, int language)
+{
+    if (optedOut == 0)
+        return message;
+    return message + QStringLiteral("\n\n") + optOutTexts(language).leftOut.arg(optedOut);
+}
+
+} // namespace
 
 void TFormKunde::Button11Click()
 {
@@ -59,7 +72,8 @@ void TFormKunde::Button11Click()
                                         MsgButtons::Ok);
             break;
         case mailing::BuildOutcome::NoDataFound:
-            platform::dialogs().message(MsgKind::Warning, Texts.mailingCaption, Texts.noDataFound, MsgButtons::Ok);
+            platform::dialogs().message(MsgKind::Warning, Texts.mailingCaption,
+                                        withOptedOut(Texts.noDataFound, result.optedOut, Sprache), MsgButtons::Ok);
             break;
         case mailing::BuildOutcome::ListInUse:
             platform::dialogs().message(MsgKind::Warning, Texts.mailingCaption,
@@ -68,8 +82,8 @@ void TFormKunde::Button11Click()
                                         MsgButtons::Ok);
             break;
         case mailing::BuildOutcome::ListCreated:
-            platform::dialogs().message(MsgKind::Information, Texts.mailingCaption, Texts.listCreated,
-                                        MsgButtons::Ok);
+            platform::dialogs().message(MsgKind::Information, Texts.mailingCaption,
+                                        withOptedOut(Texts.listCreated, result.optedOut, Sprache), MsgButtons::Ok);
             break;
         }
     });

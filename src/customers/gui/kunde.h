@@ -12,6 +12,7 @@
 #include "customers/customer_store.h"
 #include "customers/kunde_texts.h"
 #include "customers/navigation.h"
+#include "mailing/opt_out_list.h"
 
 #include <QMainWindow>
 
@@ -172,6 +173,12 @@ public:
     void BtnTelClick();  // dial the telephone number
     bool DialNumber(const QString& number); // false when no telephone program is set up
 
+    // ---- Opt-out list (customers/gui/kunde_opt_out.cpp) -----------------
+    QToolButton* BtnOptOut = nullptr; // beside the mail button: the shown address off mailings, or back on
+    QLabel* LabelOptOut = nullptr;    // above the e-mail field while its address is on the opt-out list
+    void BtnOptOutClick();
+    void ShowOptOutState(); // indicator and hint for the address in the e-mail field
+
     // ---- Products -------------------------------------------------------
     void LoadProductCatalogue();
     void ComboBox1Select(int index);
@@ -228,6 +235,8 @@ private:
     bool askBeforeRestore();
     void reloadAfterRestore();
 
+    void buildOptOutControls(QWidget* parent);
+
     // Lock steps.
     void enterReadOnlyMode();
     void becomeLockHolder(customers::CustomerStore&& store);
@@ -252,6 +261,7 @@ private:
     QString m_recordTitle, m_shownTitle;
     bool m_editingEnabled = true;                // not read-only
     bool m_mailRunActive = false;                // a mailing run is going on
+    mailing::OptOutListWatch m_optOuts;          // read again when the file changed
 };
 
 } // namespace customers

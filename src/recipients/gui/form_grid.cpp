@@ -237,6 +237,7 @@ void TFormGrid::ApplyLanguage()
         platform::setHint(button, *hint);
     platform::setHint(ToolButton14, Texts.hintHelp, QKeySequence(Qt::Key_F1));
     StringGrid1->setAccessibleName(Texts.tableName);
+    showOptOuts();
 }
 
 void TFormGrid::FormKeyDown(int key)

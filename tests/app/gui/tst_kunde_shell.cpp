@@ -487,7 +487,7 @@ void KundeShellTest::tabOrderFollowsTheFields()
     const QList<QWidget*> order = {w->EditNumber, w->EditDatum, w->ComboAnrede, w->EditName, w->EditVorname,
                                    w->EditCompany, w->Editmail, w->EditStreet, w->EditSNum, w->EditLand,
                                    w->EditPLZ, w->EditCity, w->EditPhone, w->EditMobile, w->EditFax,
-                                   w->ComboBox1, w->Memo1, w->BitBtn1, w->BtnTel};
+                                   w->ComboBox1, w->Memo1, w->BitBtn1, w->BtnOptOut, w->BtnTel};
     // The control that has the focus (a box's own line edit stands for the box).
     auto focused = [&]() -> QWidget* {
         for (QWidget* f = QApplication::focusWidget(); f; f = f->parentWidget()) {
@@ -507,7 +507,7 @@ void KundeShellTest::tabOrderFollowsTheFields()
     }
     // Shift+Tab walks back.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    QCOMPARE(focused(), w->BitBtn1);
+    QCOMPARE(focused(), w->BtnOptOut);
 }
 
 void KundeShellTest::startUpRemovesLeftoversOfCrashedWrites()
