@@ -273,7 +273,6 @@ void MailingListBuilderTest::cp1252BytesThatReadAsUtf8GetAMark()
     BuildMailingList(r);
     QCOMPARE(testing::readBytes(listFile()), QByteArray("\xC3\xBC;Anna;a@x.de;Mailing; ; ; \r\nJ\xE4ger;Jan;j@x.de;Mailing; ; ; \r\n"));
 }
-}
 
 void MailingListBuilderTest::optedOutCustomersAreLeftOut()
 {
