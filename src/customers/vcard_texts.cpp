@@ -11,8 +11,8 @@ VCardTexts vcardTexts(int language)
         return QString::fromUtf16(de ? german : english);
     };
     VCardTexts x;
-    x.menuExport = t(u"Kunden exportieren (vCard)...", u"Export clients (vCard)...");
-    x.menuImport = t(u"Kunden importieren (vCard)...", u"Import clients (vCard)...");
+    x.menuExport = t(u"Kunden e&xportieren (vCard)...", u"E&xport clients (vCard)...");
+    x.menuImport = t(u"Kunden &importieren (vCard)...", u"&Import clients (vCard)...");
     x.tipExport = t(u"Alle Kunden als vCard-Datei speichern, für Adressbücher, Telefone und Kontaktserver",
                     u"Save all clients as a vCard file for address books, phones and contact servers");
     x.tipImport = t(u"Kontakte aus einer vCard-Datei als neue Kunden aufnehmen",

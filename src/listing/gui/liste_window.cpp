@@ -80,17 +80,21 @@ TFormListe::TFormListe(QWidget* parent)
     auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), MyList, nullptr, nullptr, Qt::WidgetShortcut);
     platform::onCommand(menuKey, &QShortcut::activated, this,
                         [this] { showSortMenu(MyList->visualRect(MyList->currentIndex()).bottomLeft()); });
-    for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto* enter = new QShortcut(QKeySequence(key), MyList, nullptr, nullptr, Qt::WidgetShortcut);
-        platform::onCommand(enter, &QShortcut::activated, this, &TFormListe::takeOverCurrentRow);
-    }
+    // Enter in the list takes the current customer over; a key event, not a
+    // shortcut, so that Enter in the search dialog above it stays a search.
+    platform::onKeyPress(MyList, {Qt::Key_Return, Qt::Key_Enter}, [this] { takeOverCurrentRow(); });
     platform::keyboardToolBar(ToolBar1);
 
     platform::onWindowKeys(this, {Qt::Key_F1, Qt::Key_F3}, [this](int key) { FormKeyDown(key); });
     ApplyLanguage();
 }
 
-TFormListe::~TFormListe() = default;
+TFormListe::~TFormListe()
+{
+    // The dialog hides its children only after our members are gone; the
+    // header must not ask the model about rows that no longer exist.
+    MyList->setModel(nullptr);
+}
 
 void TFormListe::FillCustomerList(const QString& customerFile)
 {

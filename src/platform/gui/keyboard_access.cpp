@@ -248,6 +248,34 @@ protected:
     }
 };
 
+// Keys taken by one widget when they reach it.
+class KeyPresses : public QObject {
+public:
+    KeyPresses(QWidget* widget, std::initializer_list<int> keys, const std::function<void()>& handler)
+        : QObject(widget)
+        , m_keys(keys)
+        , m_handler(handler)
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (plainModifiers(key) != Qt::NoModifier || !m_keys.contains(key->key()))
+            return false;
+        guarded(m_handler);
+        return true;
+    }
+
+private:
+    QList<int> m_keys;
+    std::function<void()> m_handler;
+};
+
 // The keys that open a window's menu: F10, the menu key (which some
 // platforms turn into a request for a control's context menu) and Alt
 // pressed and let go alone.
@@ -348,6 +376,11 @@ void installKeyRules()
 void onMenuKeys(QWidget* window, const std::function<void()>& handler)
 {
     new MenuKeys(window, handler);
+}
+
+void onKeyPress(QWidget* widget, std::initializer_list<int> keys, const std::function<void()>& handler)
+{
+    new KeyPresses(widget, keys, handler);
 }
 
 } // namespace platform

@@ -37,4 +37,10 @@ void installKeyRules();
 // opens this menu rather than a control's own context menu.
 void onMenuKeys(QWidget* window, const std::function<void()>& handler);
 
+// Calls `handler` (guarded) when one of `keys`, without a modifier, reaches
+// `widget` itself: only while it has the keyboard focus in the active
+// window, unlike a shortcut, which also fires for a widget that merely
+// kept the focus of a window behind a dialog.
+void onKeyPress(QWidget* widget, std::initializer_list<int> keys, const std::function<void()>& handler);
+
 } // namespace platform

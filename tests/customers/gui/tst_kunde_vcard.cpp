@@ -69,12 +69,12 @@ void KundeVCardTest::menuItems_data()
     QTest::addColumn<int>("language");
     QTest::addColumn<QStringList>("texts"); // export, import, their status tips
     QTest::newRow("German") << 0
-                            << QStringList{"Kunden exportieren (vCard)...", "Kunden importieren (vCard)...",
+                            << QStringList{"Kunden e&xportieren (vCard)...", "Kunden &importieren (vCard)...",
                                            "Alle Kunden als vCard-Datei speichern, für Adressbücher, Telefone und "
                                            "Kontaktserver",
                                            "Kontakte aus einer vCard-Datei als neue Kunden aufnehmen"};
     QTest::newRow("English") << 1
-                             << QStringList{"Export clients (vCard)...", "Import clients (vCard)...",
+                             << QStringList{"E&xport clients (vCard)...", "&Import clients (vCard)...",
                                             "Save all clients as a vCard file for address books, phones and "
                                             "contact servers",
                                             "Add the contacts of a vCard file as new clients"};

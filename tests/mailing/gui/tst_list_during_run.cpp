@@ -209,10 +209,8 @@ void ListDuringRunTest::killedRunEditedThenResumed()
     testing::whileShownModally(&grid, [&] { grid.ShowModal(); }, [&] {
         for (int row = 1; row <= 6; ++row)
             QCOMPARE(isTimestamp(grid.Table.cell(6, row)), row <= 3);
-        grid.Model->change([](recipients::RecipientTable& t) {
-            t.deleteRow(5);
-            t.permuteTop({4, 3, 2, 1, 0});
-        });
+        grid.Model->removeTableRows(5, 5);
+        grid.Model->change([](recipients::RecipientTable& t) { t.permuteTop({4, 3, 2, 1, 0}); });
         grid.ToolButton9Click();
     });
     dlg().verify();
