@@ -214,11 +214,12 @@ void MailDispatcher::RunMailing()
             carried += interrupted.uncertain;
         }
     }
+    // An opt-out list that cannot be read ends the run before the first
+    // question and the first mail.
+    m_optOuts.current();
     if (!askOnce(list, skip))
         return;
 
-    // A list that cannot be read ends the run before the first mail.
-    m_optOuts.current();
     m_summary.started = true;
     IdSMTP.caFile = common::config::mailCaFile();
     m_pacing = {};

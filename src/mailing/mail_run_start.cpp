@@ -99,7 +99,11 @@ bool MailDispatcher::askOnce(const RecipientList& list, const QSet<int>& skip)
     for (qsizetype i = 0; i < list.lines.size() && !anyDefault; ++i) {
         if (skip.contains(int(i)) || common::IsBlank(list.lines[i]))
             continue;
-        const QString column = ParseRecipientRow(list.lines[i]).textFile;
+        // A row on the opt-out list gets no mail, so its text asks nothing.
+        const RecipientRow row = ParseRecipientRow(list.lines[i]);
+        if (m_optOuts.current().contains(row.email))
+            continue;
+        const QString column = row.textFile;
         auto it = usesDefault.find(column);
         if (it == usesDefault.end())
             it = usesDefault.insert(column, ChooseMessageFile(column, DefaultMessageFile) == DefaultMessageFile);
