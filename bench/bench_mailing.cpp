@@ -92,7 +92,7 @@ Figures runDispatcher(const QString& list)
     pointAt(d, server, list);
     QElapsedTimer t;
     t.start();
-    d.StartMailing();
+    d.startMailing();
     const double seconds = t.nsecsElapsed() / 1e9;
     if (d.lastRun().failed != 0 || !d.lastRun().completed)
         qFatal("the run failed: %s", qPrintable(d.RunErrorText));
@@ -106,7 +106,7 @@ Figures runDryRun(const QString& list, const QString& folder)
     pointAt(d, server, list);
     QElapsedTimer t;
     t.start();
-    const mailing::DryRunSummary run = d.DryRun(folder);
+    const mailing::DryRunSummary run = d.dryRun(folder);
     const double seconds = t.nsecsElapsed() / 1e9;
     if (!run.problems.isEmpty() || !run.started)
         qFatal("the dry run failed: %s", qPrintable(run.problems.value(0)));

@@ -7,13 +7,13 @@
 
 int main(int argc, char** argv)
 {
-    if (app::IsCommandLineMailing(argc, argv))
-        return app::RunCommandLineMailing(argc, argv);
-    if (app::IsCommandLineOptOut(argc, argv))
-        return app::RunCommandLineOptOut(argc, argv);
-    if (app::IsCommandLinePrinting(argc, argv))
-        return app::RunCommandLinePrinting(argc, argv);
-    if (app::IsCommandLineVCard(argc, argv))
-        return app::RunCommandLineVCard(argc, argv);
+    if (app::isCommandLineMailing(argc, argv))
+        return app::runCommandLineMailing(argc, argv);
+    if (app::isCommandLineOptOut(argc, argv))
+        return app::runCommandLineOptOut(argc, argv);
+    if (app::isCommandLinePrinting(argc, argv))
+        return app::runCommandLinePrinting(argc, argv);
+    if (app::isCommandLineVCard(argc, argv))
+        return app::runCommandLineVCard(argc, argv);
     return app::runApplication(argc, argv);
 }

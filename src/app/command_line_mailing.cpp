@@ -99,7 +99,7 @@ public:
 void setUp(mailing::MailDispatcher& dispatcher, const mailing::MailSettings& settings, const QString& listFile)
 {
     dispatcher.Language = settings.language;
-    dispatcher.DefaultMessageFile = mailing::DefaultMessageFilePath(settings.language);
+    dispatcher.DefaultMessageFile = mailing::defaultMessageFilePath(settings.language);
     dispatcher.ListFile = listFile;
     dispatcher.UnattendedMode = true;
     dispatcher.ConfirmUnusualPort = false;
@@ -125,7 +125,7 @@ int runDryRun(const MailingArguments& arguments)
     dispatcher.setObserver(&printer);
     setUp(dispatcher, settings, arguments.list);
     const QString folder = QFileInfo(*arguments.dryRun).absoluteFilePath();
-    const mailing::DryRunSummary run = dispatcher.DryRun(folder);
+    const mailing::DryRunSummary run = dispatcher.dryRun(folder);
     if (!run.started) {
         printLine(stderr, QStringLiteral("error: ") + notStarted(dispatcher, settings.language));
         return NotRun;
@@ -156,7 +156,7 @@ int runMailing(const MailingArguments& arguments)
     setUp(dispatcher, settings, listFile);
     dispatcher.Resume = arguments.resume ? mailing::ResumeChoice::Resume : mailing::ResumeChoice::Whole;
     dispatcher.ResendUncertain = arguments.resendUncertain;
-    dispatcher.StartMailing();
+    dispatcher.startMailing();
     const mailing::MailRunSummary& run = dispatcher.lastRun();
     // Another run holds the list, or the interrupted run's journal does not
     // fit it: the box has said why (standard error), nothing was done.
@@ -200,7 +200,7 @@ int runMailing(const MailingArguments& arguments)
 
 } // namespace
 
-bool IsCommandLineMailing(int argc, char** argv)
+bool isCommandLineMailing(int argc, char** argv)
 {
     const std::size_t length = std::strlen(kOption);
     for (int i = 1; i < argc; ++i)
@@ -209,7 +209,7 @@ bool IsCommandLineMailing(int argc, char** argv)
     return false;
 }
 
-int RunCommandLineMailing(int argc, char** argv)
+int runCommandLineMailing(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const QStringList rest = platform::folders::applyCommandLine(QCoreApplication::arguments());

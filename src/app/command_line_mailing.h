@@ -32,8 +32,8 @@
 namespace app {
 
 // True when the arguments ask for it (--send-mailing or --send-mailing=LIST).
-bool IsCommandLineMailing(int argc, char** argv);
+bool isCommandLineMailing(int argc, char** argv);
 // Creates its own QCoreApplication; returns the exit code.
-int RunCommandLineMailing(int argc, char** argv);
+int runCommandLineMailing(int argc, char** argv);
 
 } // namespace app

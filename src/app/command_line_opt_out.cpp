@@ -46,7 +46,7 @@ std::optional<Command> parseArguments(const QStringList& arguments)
 
 int run(const Command& command)
 {
-    const QString path = mailing::OptOutListPath();
+    const QString path = mailing::optOutListPath();
     switch (command.action) {
     case Action::List: {
         const mailing::OptOutList list = mailing::OptOutList::load(path);
@@ -55,16 +55,16 @@ int run(const Command& command)
         return Done;
     }
     case Action::OptOut:
-        if (!mailing::IsOptOutAddress(command.address)) {
+        if (!mailing::isOptOutAddress(command.address)) {
             printLine(stderr, QStringLiteral("error: \"%1\" is not an e-mail address").arg(command.address));
             return Failed;
         }
-        printLine(stdout, mailing::AddOptOut(command.address, QDate::currentDate(), path)
+        printLine(stdout, mailing::addOptOut(command.address, QDate::currentDate(), path)
                               ? QStringLiteral("%1 opted out (%2)").arg(command.address.trimmed(), path)
                               : QStringLiteral("%1 was already on the opt-out list").arg(command.address.trimmed()));
         return Done;
     case Action::OptIn:
-        printLine(stdout, mailing::RemoveOptOut(command.address, path)
+        printLine(stdout, mailing::removeOptOut(command.address, path)
                               ? QStringLiteral("%1 taken off the opt-out list").arg(command.address.trimmed())
                               : QStringLiteral("%1 was not on the opt-out list").arg(command.address.trimmed()));
         return Done;
@@ -74,7 +74,7 @@ int run(const Command& command)
 
 } // namespace
 
-bool IsCommandLineOptOut(int argc, char** argv)
+bool isCommandLineOptOut(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
         for (const char* option : kOptions) {
@@ -85,7 +85,7 @@ bool IsCommandLineOptOut(int argc, char** argv)
     return false;
 }
 
-int RunCommandLineOptOut(int argc, char** argv)
+int runCommandLineOptOut(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const QStringList rest = platform::folders::applyCommandLine(QCoreApplication::arguments());

@@ -14,8 +14,8 @@
 namespace app {
 
 // True when the arguments ask for one of the three.
-bool IsCommandLineOptOut(int argc, char** argv);
+bool isCommandLineOptOut(int argc, char** argv);
 // Creates its own QCoreApplication; returns the exit code.
-int RunCommandLineOptOut(int argc, char** argv);
+int runCommandLineOptOut(int argc, char** argv);
 
 } // namespace app

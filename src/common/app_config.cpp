@@ -27,7 +27,7 @@ QVariant value(const QString& key, const QVariant& defaultValue)
 QString text(const QString& key, const QString& defaultValue)
 {
     const QString stored = value(key).toString();
-    return IsBlank(stored) ? defaultValue : stored;
+    return isBlank(stored) ? defaultValue : stored;
 }
 
 QString cipherKey()

@@ -79,7 +79,7 @@ QString listComponent(QStringView component)
 {
     QStringList items;
     for (const QStringView item : splitEscaped(component, QLatin1Char(',')))
-        if (const QString t = common::Trimmed(unescape(item)); !t.isEmpty())
+        if (const QString t = common::trimmed(unescape(item)); !t.isEmpty())
             items << t;
     return items.join(QLatin1Char(' '));
 }
@@ -260,7 +260,7 @@ void Reader::readProperty(const Property& p, CardState& s)
     case 'E':
         if (p.isName("EMAIL") && (s.email.isEmpty() || p.pref < s.emailPref)) {
             const QString email = unescape(value());
-            if (!common::IsBlank(email)) {
+            if (!common::isBlank(email)) {
                 s.email = email;
                 s.emailPref = p.pref;
             }
@@ -277,7 +277,7 @@ void Reader::readProperty(const Property& p, CardState& s)
             QString number = unescape(value());
             if (p.uri && number.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
                 number = number.mid(4);
-            if (common::IsBlank(number))
+            if (common::isBlank(number))
                 break;
             if (p.types & TypeCell) {
                 if (s.mobile.isEmpty())
@@ -322,11 +322,11 @@ void Reader::finishCard(const CardState& s, CardCustomer& out) const
     CustomerFields& f = out.fields;
     f = CustomerFields{};
     f[PosNumber] = fieldValue(s.number);
-    if (const std::optional<QDate> d = isoDate(common::Trimmed(s.date), false))
+    if (const std::optional<QDate> d = isoDate(common::trimmed(s.date), false))
         f[PosDate] = platform::datefmt::formatShortDate(*d);
-    else if (!common::IsBlank(s.date))
+    else if (!common::isBlank(s.date))
         f[PosDate] = fieldValue(s.date);
-    else if (const std::optional<QDate> c = isoDate(common::Trimmed(s.created), true))
+    else if (const std::optional<QDate> c = isoDate(common::trimmed(s.created), true))
         f[PosDate] = platform::datefmt::formatShortDate(*c);
     f[PosTitle] = fieldValue(s.prefix);
     f[PosName] = fieldValue(s.family);
@@ -361,7 +361,7 @@ QString fieldValue(const QString& value, Separators separators)
         for (qsizetype i = 0; i <= value.size(); ++i) {
             if (i < value.size() && value[i] != QLatin1Char('\r') && value[i] != QLatin1Char('\n'))
                 continue;
-            const QString piece = common::Trimmed(QStringView(value).sliced(start, i - start));
+            const QString piece = common::trimmed(QStringView(value).sliced(start, i - start));
             start = i + 1;
             if (piece.isEmpty())
                 continue;
@@ -378,7 +378,7 @@ QString fieldValue(const QString& value, Separators separators)
         else if (c.unicode() < 0x20 && c != QLatin1Char('\t'))
             c = QLatin1Char(' ');
     }
-    return common::Trimmed(text);
+    return common::trimmed(text);
 }
 
 std::pair<QString, QString> splitStreet(const QString& line, const std::optional<QString>& houseNumber)
@@ -391,19 +391,19 @@ std::pair<QString, QString> splitStreet(const QString& line, const std::optional
         if (line == h)
             return {QString(), h};
         if (line.endsWith(blank + h))
-            return {common::Trimmed(line.chopped(h.size() + 1)), h};
+            return {common::trimmed(line.chopped(h.size() + 1)), h};
         if (line.startsWith(h + blank))
-            return {common::Trimmed(line.mid(h.size() + 1)), h};
+            return {common::trimmed(line.mid(h.size() + 1)), h};
     }
     // A line of several parts ("Street 1, 2nd floor") stays whole.
     if (line.contains(QLatin1Char(',')))
         return {line, QString()};
     const qsizetype lastBlank = line.lastIndexOf(blank);
     if (lastBlank > 0 && lastBlank + 1 < line.size() && line[lastBlank + 1].isDigit())
-        return {common::Trimmed(line.left(lastBlank)), line.mid(lastBlank + 1)};
+        return {common::trimmed(line.left(lastBlank)), line.mid(lastBlank + 1)};
     const qsizetype firstBlank = line.indexOf(blank);
     if (firstBlank > 0 && line[0].isDigit())
-        return {common::Trimmed(line.mid(firstBlank + 1)), line.left(firstBlank)};
+        return {common::trimmed(line.mid(firstBlank + 1)), line.left(firstBlank)};
     return {line, QString()};
 }
 

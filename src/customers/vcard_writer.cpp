@@ -32,7 +32,7 @@ QByteArray escapedList(const QStringList& items)
 {
     QByteArray out;
     for (const QString& item : items) {
-        if (common::IsBlank(item))
+        if (common::isBlank(item))
             continue;
         if (!out.isEmpty())
             out += ',';
@@ -58,7 +58,7 @@ bool houseNumberFirst(const QString& country)
     static const QStringList countries{QStringLiteral("US"), QStringLiteral("USA"), QStringLiteral("GB"),
                                        QStringLiteral("UK"), QStringLiteral("CA"),  QStringLiteral("AU"),
                                        QStringLiteral("NZ"), QStringLiteral("IE")};
-    return countries.contains(common::Trimmed(country), Qt::CaseInsensitive);
+    return countries.contains(common::trimmed(country), Qt::CaseInsensitive);
 }
 
 QByteArray customerUid(const QString& number, int occurrence)
@@ -71,12 +71,12 @@ void appendCard(QByteArray& out, const CustomerFields& raw, const QStringList& p
 {
     CustomerFields f;
     for (int k = 0; k < kFieldCount; ++k)
-        f[k] = common::Trimmed(raw[k]);
+        f[k] = common::trimmed(raw[k]);
     QByteArray line;
     out.append("BEGIN:VCARD\r\nVERSION:4.0\r\n");
     appendProperty(out, line, "UID:", uid);
 
-    QString formatted = common::Trimmed(f[PosFirstName] + QLatin1Char(' ') + f[PosName]);
+    QString formatted = common::trimmed(f[PosFirstName] + QLatin1Char(' ') + f[PosName]);
     for (const int fallback : {PosCompany, PosEmail, PosNumber})
         if (formatted.isEmpty())
             formatted = f[fallback];
@@ -92,8 +92,8 @@ void appendCard(QByteArray& out, const CustomerFields& raw, const QStringList& p
                               && f[PosPostcode].isEmpty() && f[PosCountry].isEmpty());
     if (hasAddress) {
         const QString street = houseNumberFirst(f[PosCountry])
-            ? common::Trimmed(f[PosHouseNumber] + QLatin1Char(' ') + f[PosStreet])
-            : common::Trimmed(f[PosStreet] + QLatin1Char(' ') + f[PosHouseNumber]);
+            ? common::trimmed(f[PosHouseNumber] + QLatin1Char(' ') + f[PosStreet])
+            : common::trimmed(f[PosStreet] + QLatin1Char(' ') + f[PosHouseNumber]);
         appendProperty(out, line, "ADR;TYPE=work:",
                        ";;" + escapeText(street) + ';' + escapeText(f[PosCity]) + ";;" + escapeText(f[PosPostcode])
                            + ';' + escapeText(f[PosCountry]));
@@ -133,7 +133,7 @@ qsizetype exportCustomers(const CustomerStore& store, const std::vector<qint32>*
         const qsizetype lineIndex = order ? qsizetype((*order)[size_t(i)]) : i + 1;
         CustomerFields fields = splitCustomerLine(store.line(lineIndex));
         for (QString& v : fields)
-            v = common::Trimmed(v);
+            v = common::trimmed(v);
         const QString& number = fields[PosNumber];
 
         int occurrence = 1;

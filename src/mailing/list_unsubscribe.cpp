@@ -91,23 +91,23 @@ QString ListUnsubscribe::placeholderFor(const QString& sender, const QString& re
     return addresses.value(0);
 }
 
-QStringList ReplaceUnsubscribePlaceholder(QStringList lines, const QString& address)
+QStringList replaceUnsubscribePlaceholder(QStringList lines, const QString& address)
 {
     for (QString& line : lines)
         line.replace(QLatin1String("$Unsubscribe"), address, Qt::CaseInsensitive);
     return lines;
 }
 
-void ApplyListUnsubscribe(platform::MailMessage& message, const ListUnsubscribe& setting)
+void applyListUnsubscribe(platform::MailMessage& message, const ListUnsubscribe& setting)
 {
     const QString sender = message.from.address;
     const QString recipient = message.recipients.isEmpty() ? QString() : message.recipients.items().first().address;
     message.listUnsubscribe = setting.headerFor(sender, recipient);
     const QString address = setting.placeholderFor(sender, recipient);
-    message.body = ReplaceUnsubscribePlaceholder(message.body, address);
+    message.body = replaceUnsubscribePlaceholder(message.body, address);
     for (platform::MailPart& part : message.messageParts)
         if (auto* text = std::get_if<platform::MailTextPart>(&part))
-            text->body = ReplaceUnsubscribePlaceholder(text->body, address);
+            text->body = replaceUnsubscribePlaceholder(text->body, address);
 }
 
 } // namespace mailing

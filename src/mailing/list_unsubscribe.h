@@ -42,10 +42,10 @@ private:
 };
 
 // Every "$Unsubscribe" (any case) becomes `address`.
-QStringList ReplaceUnsubscribePlaceholder(QStringList lines, const QString& address);
+QStringList replaceUnsubscribePlaceholder(QStringList lines, const QString& address);
 
 // Gives a message with its sender and recipient set the header's addresses
 // and fills "$Unsubscribe" in its body and text parts.
-void ApplyListUnsubscribe(platform::MailMessage& message, const ListUnsubscribe& setting);
+void applyListUnsubscribe(platform::MailMessage& message, const ListUnsubscribe& setting);
 
 } // namespace mailing

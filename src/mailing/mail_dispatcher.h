@@ -12,7 +12,7 @@
 //
 // A run lets pending input through between rows (observer), so a host must
 // keep a second run, a test mail or a list edit from starting meanwhile:
-// IsRunning() says when one is active, and StartMailing / RunMailing do
+// isRunning() says when one is active, and startMailing / RunMailing do
 // nothing then.
 //
 // A run holds the list's lock (list_lock.h) for its whole length, so no
@@ -107,12 +107,12 @@ public:
 
     // Start button: empty the message fields, check the account fields and
     // run; without account data an error box (none in unattended mode).
-    void StartMailing();
+    void startMailing();
     // One run over ListFile (the default list when blank).
     void RunMailing();
     // Stop button: the run ends after the row in progress.
-    void RequestStop() { StopRequested = true; }
-    bool IsRunning() const { return m_running; }
+    void requestStop() { StopRequested = true; }
+    bool isRunning() const { return m_running; }
     const MailRunSummary& lastRun() const { return m_summary; }
 
     // Composes every row's mail of ListFile (the default list when blank) as
@@ -122,7 +122,7 @@ public:
     // account data or a list nothing starts (the reason in the status
     // panel). Throws FileError when the folder cannot be made or a file not
     // written, or the opt-out list cannot be read.
-    DryRunSummary DryRun(const QString& folder);
+    DryRunSummary dryRun(const QString& folder);
 
     // Sends the mail now in the fields; sets MailFailed.
     void SendCurrentMail();
@@ -135,7 +135,7 @@ public:
     void OpenDefaultMessageText();
     // "Delete fields": message, recipient, subject, attachment and row number
     // emptied, CurrentMessageFile too, progress 0, status panel empty.
-    void ClearMessageFields();
+    void clearMessageFields();
     // Closes the SMTP connection, if one is open.
     void Disconnect();
 

@@ -17,8 +17,8 @@
 
 namespace mailing {
 
-using common::IsBlank;
-using common::Trimmed;
+using common::isBlank;
+using common::trimmed;
 
 namespace {
 
@@ -37,7 +37,7 @@ QString dryRunFileName(int row, int digits, const QString& address)
 
 } // namespace
 
-DryRunSummary MailDispatcher::DryRun(const QString& folder)
+DryRunSummary MailDispatcher::dryRun(const QString& folder)
 {
     DryRunSummary summary;
     if (m_running || platform::shutdownRequested())
@@ -50,14 +50,14 @@ DryRunSummary MailDispatcher::DryRun(const QString& folder)
         setStatus(t.accountIncomplete, m_fields.PanelMessage.colour);
         return summary;
     }
-    if (IsBlank(ListFile))
-        ListFile = DefaultListPath();
+    if (isBlank(ListFile))
+        ListFile = defaultListPath();
     if (!platform::fileExists(ListFile)) {
         setStatus(t.listNotFound, m_fields.PanelMessage.colour);
         return summary;
     }
     const QString listPath = ListFile;
-    const RecipientList list = ReadRecipientList(listPath);
+    const RecipientList list = readRecipientList(listPath);
     m_optOuts.current();
     const QString target = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
     if (!platform::folderExists(target) && !platform::createFolder(target))
@@ -78,9 +78,13 @@ DryRunSummary MailDispatcher::DryRun(const QString& folder)
             summary.stopped = true;
             break;
         }
-        if (!IsBlank(list.lines[i - 1]))
+        if (!isBlank(list.lines[i - 1]))
             dryRunRow(i, list.lines[i - 1], target, digits, summary);
     }
+    // Each file replaced its old one in one step; one flush for all of them
+    // instead of two per file.
+    if (summary.written > 0)
+        platform::flushFileSystem(target);
     return summary;
 }
 
@@ -88,7 +92,7 @@ void MailDispatcher::dryRunRow(int i, const QString& line, const QString& folder
                                DryRunSummary& summary)
 {
     const MailTexts& t = mailTexts(Language);
-    const RecipientRow row = ParseRecipientRow(line);
+    const RecipientRow row = parseRecipientRow(line);
     showRow(row);
     if (m_optOuts.current().contains(row.email)) {
         ++summary.optedOut;
@@ -96,33 +100,33 @@ void MailDispatcher::dryRunRow(int i, const QString& line, const QString& folder
         return;
     }
     auto problem = [&](const QString& why) {
-        summary.problems.append(QStringLiteral("%1: %2").arg(i).arg(Trimmed(why)));
+        summary.problems.append(QStringLiteral("%1: %2").arg(i).arg(trimmed(why)));
         rowFinished(i, RowResult::Failed, row.email, why);
     };
     // What stops this row's mail in a run stops its file here; the list goes on.
     QByteArray mail;
     try {
-        CurrentMessageFile = ChooseMessageFile(row.textFile, DefaultMessageFile);
+        CurrentMessageFile = chooseMessageFile(row.textFile, DefaultMessageFile);
         if (const std::optional<QString> notText = loadRowMessage(i, row)) {
             problem(*notText);
             return;
         }
-        if (IsBlank(m_fields.Memo2.join(QLatin1Char('\n')))) {
+        if (isBlank(m_fields.Memo2.join(QLatin1Char('\n')))) {
             problem(t.emptyMail);
             return;
         }
-        if (IsBlank(m_fields.EditMail)) {
+        if (isBlank(m_fields.EditMail)) {
             problem(t.invalidAddress);
             return;
         }
-        fillMessage(Trimmed(m_fields.EditMail), QString(), m_fields.Memo2, Trimmed(m_fields.EditSubject));
+        fillMessage(trimmed(m_fields.EditMail), QString(), m_fields.Memo2, trimmed(m_fields.EditSubject));
         mail = platform::composeMail(IdMessage).body.readAll();
     } catch (const platform::AppError& e) {
         problem(e.message());
         return;
     }
-    const QString path = folder + dryRunFileName(i, digits, Trimmed(m_fields.EditMail));
-    platform::writeFileAtomically(path, mail);
+    const QString path = folder + dryRunFileName(i, digits, trimmed(m_fields.EditMail));
+    platform::writeFileAtomically(path, mail, std::nullopt, platform::Flush::Later);
     ++summary.written;
     rowFinished(i, RowResult::Written, row.email, path);
 }

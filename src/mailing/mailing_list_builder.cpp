@@ -136,7 +136,7 @@ QByteArray storedRowLine(QByteArrayView line, const QByteArray& subject)
 {
     QByteArray out;
     for (const int cell : {kNameCell, kFirstNameCell, kEmailCell}) {
-        out += common::ExtractFieldBytes(line, cell - 1);
+        out += common::extractFieldBytes(line, cell - 1);
         out += ';';
     }
     out += subject;
@@ -148,7 +148,7 @@ QByteArray storedRowLine(QByteArrayView line, const QByteArray& subject)
 // selection; returns how many.
 qsizetype leaveOutOptedOut(const listing::CustomerRows& rows, Selection& selected, const QString& optOutFile)
 {
-    const OptOutList optOuts = OptOutList::load(optOutFile.isEmpty() ? OptOutListPath() : optOutFile);
+    const OptOutList optOuts = OptOutList::load(optOutFile.isEmpty() ? optOutListPath() : optOutFile);
     if (optOuts.isEmpty())
         return 0;
     const auto kept = std::remove_if(selected.begin(), selected.end(), [&](qsizetype row) {
@@ -180,7 +180,7 @@ void writeRows(const listing::CustomerRows& rows, const Selection& selected, con
         listFile, count,
         [&](qsizetype i) {
             const qsizetype row = selected[size_t(i)];
-            return BuilderRowLine(rows.cellText(row, kNameCell), rows.cellText(row, kFirstNameCell),
+            return builderRowLine(rows.cellText(row, kNameCell), rows.cellText(row, kFirstNameCell),
                                   rows.cellText(row, kEmailCell), subject);
         },
         format);
@@ -200,7 +200,7 @@ std::optional<ListHolder> replaceList(const QString& listFile, const std::functi
     const ListLock lock(listFile);
     if (!lock.held())
         return lock.holder();
-    EndJournal(listFile);
+    endJournal(listFile);
     write();
     return std::nullopt;
 }
@@ -210,20 +210,20 @@ std::optional<ListHolder> replaceList(const QString& listFile, const std::functi
 int effectiveCriterion(const MailingListRequest& request)
 {
     const int c = request.criterion;
-    if (c == NumberRange && common::IsBlank(request.from) && common::IsBlank(request.to))
+    if (c == NumberRange && common::isBlank(request.from) && common::isBlank(request.to))
         return AllCustomers;
-    if ((c == HoldingProduct || c == LackingProduct) && common::IsBlank(request.product))
+    if ((c == HoldingProduct || c == LackingProduct) && common::isBlank(request.product))
         return AllCustomers;
     return c;
 }
 
-BuildResult BuildMailingList(const MailingListRequest& request)
+BuildResult buildMailingList(const MailingListRequest& request)
 {
-    const QString given = common::Trimmed(request.subject);
+    const QString given = common::trimmed(request.subject);
     const QString subject = given.isEmpty() ? QString::fromUtf16(kDefaultSubject) : given;
-    const QString from = common::Trimmed(request.from);
-    const QString to = common::Trimmed(request.to);
-    const QString product = common::Trimmed(request.product);
+    const QString from = common::trimmed(request.from);
+    const QString to = common::trimmed(request.to);
+    const QString product = common::trimmed(request.product);
     const int criterion = effectiveCriterion(request);
 
     if (!platform::fileExists(request.customerFile))

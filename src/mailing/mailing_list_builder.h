@@ -64,6 +64,6 @@ int effectiveCriterion(const MailingListRequest& request);
 // is merged into the new one.
 // Throws FileError (also for an opt-out list that cannot be read), and ConvertError for a date that is none under
 // criterion 1; nothing is written then.
-BuildResult BuildMailingList(const MailingListRequest& request);
+BuildResult buildMailingList(const MailingListRequest& request);
 
 } // namespace mailing

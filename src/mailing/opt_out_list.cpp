@@ -26,7 +26,7 @@ const QString kHeader = QStringLiteral(
 QString addressOfLine(QStringView line)
 {
     const qsizetype hash = line.indexOf(QLatin1Char('#'));
-    return common::Trimmed(hash < 0 ? line : line.left(hash));
+    return common::trimmed(hash < 0 ? line : line.left(hash));
 }
 
 QDate dateOfLine(QStringView line)
@@ -83,7 +83,7 @@ OptOutFileState OptOutFileState::of(const QString& path)
 
 const OptOutList& OptOutListWatch::current()
 {
-    const QString path = m_path.isEmpty() ? OptOutListPath() : m_path;
+    const QString path = m_path.isEmpty() ? optOutListPath() : m_path;
     const OptOutFileState now = OptOutFileState::of(path);
     if (!m_read || now != m_state || path != m_readPath) {
         m_list = now.exists ? OptOutList::load(path) : OptOutList();
@@ -94,14 +94,14 @@ const OptOutList& OptOutListWatch::current()
     return m_list;
 }
 
-QString OptOutListPath()
+QString optOutListPath()
 {
-    return MailListFolder() + QStringLiteral("optout.txt");
+    return mailListFolder() + QStringLiteral("optout.txt");
 }
 
-QString OptOutKey(QStringView address)
+QString optOutKey(QStringView address)
 {
-    return common::Trimmed(address).toLower();
+    return common::trimmed(address).toLower();
 }
 
 OptOutList OptOutList::fromLines(const QStringList& lines)
@@ -112,7 +112,7 @@ OptOutList OptOutList::fromLines(const QStringList& lines)
         if (address.isEmpty())
             continue;
         list.m_entries.append({address, dateOfLine(line)});
-        list.m_keys.insert(OptOutKey(address));
+        list.m_keys.insert(optOutKey(address));
     }
     return list;
 }
@@ -126,18 +126,18 @@ OptOutList OptOutList::load(const QString& path)
 
 std::optional<OptOutEntry> OptOutList::find(QStringView address) const
 {
-    const QString key = OptOutKey(address);
+    const QString key = optOutKey(address);
     if (!m_keys.contains(key))
         return std::nullopt;
     for (const OptOutEntry& e : m_entries)
-        if (OptOutKey(e.address) == key)
+        if (optOutKey(e.address) == key)
             return e;
     return std::nullopt;
 }
 
-bool IsOptOutAddress(QStringView address)
+bool isOptOutAddress(QStringView address)
 {
-    const QString a = common::Trimmed(address);
+    const QString a = common::trimmed(address);
     const qsizetype at = a.lastIndexOf(QLatin1Char('@'));
     if (at <= 0 || at == a.size() - 1)
         return false;
@@ -148,10 +148,10 @@ bool IsOptOutAddress(QStringView address)
     return true;
 }
 
-bool AddOptOut(const QString& address, const QDate& added, const QString& path)
+bool addOptOut(const QString& address, const QDate& added, const QString& path)
 {
-    const QString a = common::Trimmed(address);
-    if (!IsOptOutAddress(a))
+    const QString a = common::trimmed(address);
+    if (!isOptOutAddress(a))
         throw platform::AppError(QStringLiteral("\"%1\" is not an e-mail address.").arg(a));
     return updateList(path, [&](QStringList& lines) {
         if (OptOutList::fromLines(lines).contains(a))
@@ -163,14 +163,14 @@ bool AddOptOut(const QString& address, const QDate& added, const QString& path)
     });
 }
 
-bool RemoveOptOut(const QString& address, const QString& path)
+bool removeOptOut(const QString& address, const QString& path)
 {
-    const QString key = OptOutKey(address);
+    const QString key = optOutKey(address);
     if (key.isEmpty() || !QFileInfo::exists(path))
         return false;
     return updateList(path, [&](QStringList& lines) {
         const qsizetype before = lines.size();
-        lines.removeIf([&](const QString& line) { return OptOutKey(addressOfLine(line)) == key; });
+        lines.removeIf([&](const QString& line) { return optOutKey(addressOfLine(line)) == key; });
         return lines.size() != before;
     });
 }

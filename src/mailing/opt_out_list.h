@@ -22,10 +22,10 @@
 
 namespace mailing {
 
-QString OptOutListPath(); // MailListFolder() + "optout.txt"
+QString optOutListPath(); // mailListFolder() + "optout.txt"
 
 // The form in which two addresses compare: trimmed, lower case.
-QString OptOutKey(QStringView address);
+QString optOutKey(QStringView address);
 
 struct OptOutEntry {
     QString address; // as the file holds it, trimmed
@@ -36,9 +36,9 @@ class OptOutList {
 public:
     // The list in the file; a missing file is an empty list. Throws
     // FileError when it exists and cannot be read.
-    static OptOutList load(const QString& path = OptOutListPath());
+    static OptOutList load(const QString& path = optOutListPath());
 
-    bool contains(QStringView address) const { return m_keys.contains(OptOutKey(address)); }
+    bool contains(QStringView address) const { return m_keys.contains(optOutKey(address)); }
     bool isEmpty() const { return m_entries.isEmpty(); }
     qsizetype size() const { return m_entries.size(); }
     const QList<OptOutEntry>& entries() const { return m_entries; }
@@ -86,15 +86,15 @@ private:
 // Whether the text, trimmed, can go on the list as one address: something
 // on both sides of an '@', and no blank, control character, '#', ';', ','
 // or angle bracket.
-bool IsOptOutAddress(QStringView address);
+bool isOptOutAddress(QStringView address);
 
 // Puts the address (trimmed) on the list with the date it was added, unless
 // it is on it already (false then). The file and its folder are made when
-// missing. Throws FileError, and AppError for an address IsOptOutAddress
+// missing. Throws FileError, and AppError for an address isOptOutAddress
 // refuses.
-bool AddOptOut(const QString& address, const QDate& added, const QString& path = OptOutListPath());
+bool addOptOut(const QString& address, const QDate& added, const QString& path = optOutListPath());
 // Takes every line of the address off the list; false when it was not on it.
 // Throws FileError.
-bool RemoveOptOut(const QString& address, const QString& path = OptOutListPath());
+bool removeOptOut(const QString& address, const QString& path = optOutListPath());
 
 } // namespace mailing

@@ -101,9 +101,9 @@ private slots:
                  qPrintable(r.out));
         QCOMPARE(server.messages().size(), 45);
         const QHash<QString, int> received = server.mailsPerRecipient();
-        const QStringList lines = ReadRecipientList(list).lines;
+        const QStringList lines = readRecipientList(list).lines;
         for (int i = 1; i <= 50; ++i) {
-            const QString marker = ParseRecipientRow(lines[i - 1]).sent;
+            const QString marker = parseRecipientRow(lines[i - 1]).sent;
             const QString address = QString("kunde%1@example.org").arg(i);
             if (optedOut.contains(i)) {
                 QCOMPARE(marker, QString("abgemeldet"));
@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(server.connectionCount(), 0);
         QCOMPARE(server.messageCount(), 0);
         QCOMPARE(testing::readBytes(list), before);
-        QVERIFY(!QFile::exists(JournalPath(list)));
+        QVERIFY(!QFile::exists(journalPath(list)));
         const QStringList files = emlFiles(folder);
         QCOMPARE(files.size(), 1000);
         QCOMPARE(files.first(), QString("0001-kunde1@example.org.eml"));

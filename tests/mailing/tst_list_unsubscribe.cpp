@@ -62,7 +62,7 @@ private slots:
         const ListUnsubscribe s = ListUnsubscribe::fromSetting(setting);
         QCOMPARE(s.headerFor(kSender, kRecipient), header);
         QCOMPARE(s.placeholderFor(kSender, kRecipient), placeholder);
-        QCOMPARE(ReplaceUnsubscribePlaceholder({"Abmelden: $UNSUBSCRIBE."}, placeholder),
+        QCOMPARE(replaceUnsubscribePlaceholder({"Abmelden: $UNSUBSCRIBE."}, placeholder),
                  QStringList{"Abmelden: " + placeholder + "."});
     }
 

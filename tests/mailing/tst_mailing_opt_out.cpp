@@ -61,7 +61,7 @@ class MailingOptOutTest : public QObject {
     }
     static QString markerOf(const QString& list, int row)
     {
-        return ParseRecipientRow(ReadRecipientList(list).lines[row - 1]).sent;
+        return parseRecipientRow(readRecipientList(list).lines[row - 1]).sent;
     }
 
 private slots:
@@ -71,7 +71,7 @@ private slots:
     {
         m_folder = testing::isolatedHome().root() + "/" + QTest::currentTestFunction() + "/";
         QDir(m_folder).removeRecursively();
-        QFile::remove(OptOutListPath());
+        QFile::remove(optOutListPath());
         m_text = m_folder + "t.txt";
         testing::writeBytes(m_text, "Hallo\r\n");
     }
@@ -94,7 +94,7 @@ private slots:
         QFETCH(QString, status);
         testing::SmtpTestServer server;
         QVERIFY2(server.isReady(), qPrintable(server.error()));
-        testing::writeBytes(OptOutListPath(), " BERTA@example.org \r\n");
+        testing::writeBytes(optOutListPath(), " BERTA@example.org \r\n");
         const QString list = m_folder + "list.csv";
         testing::writeBytes(list, ("A;Anna;anna@example.org;S;" + m_text + "; ; \r\n"
                                    "B;Berta;berta@Example.org;S; ; ; \r\n"
@@ -106,7 +106,7 @@ private slots:
         Host host;
         d.setObserver(&host);
         dialogs.expectMessageContaining(MsgKind::Confirmation, "list.csv", MsgResult::Yes);
-        d.StartMailing();
+        d.startMailing();
         dialogs.verify();
 
         QCOMPARE(server.messages().size(), 2);
@@ -137,10 +137,10 @@ private slots:
         int pending = 0;
         host.onPending = [&] {
             if (++pending == 2) // before the second row
-                AddOptOut("C@example.org", QDate(2024, 3, 14));
+                addOptOut("C@example.org", QDate(2024, 3, 14));
         };
         d.setObserver(&host);
-        d.StartMailing();
+        d.startMailing();
         QCOMPARE(server.messages().size(), 2);
         QCOMPARE(markerOf(list, 3), QString("abgemeldet"));
         QCOMPARE(d.lastRun().optedOut, 1);
@@ -154,13 +154,13 @@ private slots:
         QVERIFY2(server.isReady(), qPrintable(server.error()));
         const QString list = writeList({"a@example.org"}, m_text);
         const QByteArray before = testing::readBytes(list);
-        QDir().mkpath(OptOutListPath()); // a folder where the file should be
+        QDir().mkpath(optOutListPath()); // a folder where the file should be
         MailDispatcher d;
         setUp(d, server, list);
         d.UnattendedMode = true;
-        QVERIFY_THROWS_EXCEPTION(platform::FileError, d.StartMailing());
-        QDir(OptOutListPath()).removeRecursively();
-        QVERIFY(!d.IsRunning());
+        QVERIFY_THROWS_EXCEPTION(platform::FileError, d.startMailing());
+        QDir(optOutListPath()).removeRecursively();
+        QVERIFY(!d.isRunning());
         QCOMPARE(server.connectionCount(), 0);
         QCOMPARE(testing::readBytes(list), before);
     }

@@ -63,7 +63,7 @@ private slots:
     void missingFileIsAnEmptyList()
     {
         QVERIFY(OptOutList::load(m_path).isEmpty());
-        QVERIFY(!RemoveOptOut("a@example.org", m_path));
+        QVERIFY(!removeOptOut("a@example.org", m_path));
         QVERIFY(!QFile::exists(m_path));
     }
 
@@ -75,14 +75,14 @@ private slots:
 
     void addingMakesTheFileAndKeepsTheDate()
     {
-        QVERIFY(AddOptOut("  Anna@Example.org ", QDate(2024, 3, 14), m_path));
+        QVERIFY(addOptOut("  Anna@Example.org ", QDate(2024, 3, 14), m_path));
         const QByteArray first = testing::readBytes(m_path);
         QVERIFY2(first.endsWith("\r\nAnna@Example.org # 2024-03-14\r\n"), first.constData());
         QVERIFY(first.startsWith("# ")); // says what the file is for
         // Already there in another case: nothing changes.
-        QVERIFY(!AddOptOut("anna@example.ORG", QDate(2024, 5, 1), m_path));
+        QVERIFY(!addOptOut("anna@example.ORG", QDate(2024, 5, 1), m_path));
         QCOMPARE(testing::readBytes(m_path), first);
-        QVERIFY(AddOptOut("olaf@example.org", QDate(2024, 5, 1), m_path));
+        QVERIFY(addOptOut("olaf@example.org", QDate(2024, 5, 1), m_path));
         const OptOutList list = OptOutList::load(m_path);
         QCOMPARE(list.size(), 2);
         QCOMPARE(list.find(u"OLAF@example.org")->added, QDate(2024, 5, 1));
@@ -92,7 +92,7 @@ private slots:
     {
         // A UTF-8 file with LF line ends, written by a text editor.
         testing::writeBytes(m_path, "# unsere Liste\nj\xC3\xBCrgen@example.de\n");
-        QVERIFY(AddOptOut("zoe@example.org", QDate(2024, 3, 14), m_path));
+        QVERIFY(addOptOut("zoe@example.org", QDate(2024, 3, 14), m_path));
         QCOMPARE(testing::readBytes(m_path),
                  QByteArray("# unsere Liste\nj\xC3\xBCrgen@example.de\nzoe@example.org # 2024-03-14\n"));
     }
@@ -105,11 +105,11 @@ private slots:
                                 " ANNA@example.org\r\n"
                                 "# anna@example.org stays as a comment\r\n";
         testing::writeBytes(m_path, file);
-        QVERIFY(!RemoveOptOut("nina@example.org", m_path));
+        QVERIFY(!removeOptOut("nina@example.org", m_path));
         QCOMPARE(testing::readBytes(m_path), file);
-        QVERIFY(!RemoveOptOut("  ", m_path)); // blank matches no line, not even the blank ones
+        QVERIFY(!removeOptOut("  ", m_path)); // blank matches no line, not even the blank ones
         QCOMPARE(testing::readBytes(m_path), file);
-        QVERIFY(RemoveOptOut("Anna@Example.org ", m_path));
+        QVERIFY(removeOptOut("Anna@Example.org ", m_path));
         QCOMPARE(testing::readBytes(m_path),
                  QByteArray("# Liste\r\nolaf@example.org\r\n# anna@example.org stays as a comment\r\n"));
     }
@@ -136,10 +136,10 @@ private slots:
     {
         QFETCH(QString, address);
         QFETCH(bool, usable);
-        QCOMPARE(IsOptOutAddress(address), usable);
+        QCOMPARE(isOptOutAddress(address), usable);
         if (usable)
             return;
-        QVERIFY_THROWS_EXCEPTION(platform::AppError, AddOptOut(address, QDate(2024, 3, 14), m_path));
+        QVERIFY_THROWS_EXCEPTION(platform::AppError, addOptOut(address, QDate(2024, 3, 14), m_path));
         QVERIFY(!QFile::exists(m_path));
     }
 };

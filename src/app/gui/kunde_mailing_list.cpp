@@ -36,7 +36,7 @@ void TFormKunde::Button11Click()
 {
     platform::guarded([&] {
         // A run writes its list back at its end, over a list built meanwhile.
-        if (!FormSelect || ReadOnlyMode || m_mailRunActive || (FormNewMail && FormNewMail->IsRunActive()))
+        if (!FormSelect || ReadOnlyMode || m_mailRunActive || (FormNewMail && FormNewMail->isRunActive()))
             return;
         FormSelect->ComboBox1->clear();
         for (int i = 0; i < ComboBox1->count(); ++i)
@@ -53,16 +53,16 @@ void TFormKunde::Button11Click()
         }
         if (request.criterion == mailing::HoldingProduct || request.criterion == mailing::LackingProduct)
             request.product = FormSelect->SuchArtikel;
-        request.subject = common::Trimmed(FormSelect->EditTitle->text());
+        request.subject = common::trimmed(FormSelect->EditTitle->text());
         request.customerFile = Paths.customerFile;
         request.dataFolder = Paths.dataFolder;
-        request.listFile = mailing::DefaultListPath();
+        request.listFile = mailing::defaultListPath();
         request.today = QDate::currentDate();
 
         mailing::BuildResult result;
         {
             const platform::WaitCursor hourglass;
-            result = mailing::BuildMailingList(request);
+            result = mailing::buildMailingList(request);
         }
         switch (result.outcome) {
         case mailing::BuildOutcome::NoCustomerFile:
@@ -77,7 +77,7 @@ void TFormKunde::Button11Click()
             break;
         case mailing::BuildOutcome::ListInUse:
             platform::dialogs().message(MsgKind::Warning, Texts.mailingCaption,
-                                        mailing::ListInUseText(mailing::ListUse::Building, request.listFile,
+                                        mailing::listInUseText(mailing::ListUse::Building, request.listFile,
                                                                result.holder, Sprache),
                                         MsgButtons::Ok);
             break;

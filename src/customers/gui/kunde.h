@@ -150,7 +150,7 @@ public:
     void BeginNewRecord();
     void StoreRecord();
     bool DeleteCurrentRecord(); // false when there was no record to remove
-    void WriteCustomerFile();
+    void writeCustomerFile();
 
     // ---- Editor commands ------------------------------------------------
     void Button1Click(); // first
@@ -177,7 +177,7 @@ public:
     QToolButton* BtnOptOut = nullptr; // beside the mail button: the shown address off mailings, or back on
     QLabel* LabelOptOut = nullptr;    // above the e-mail field while its address is on the opt-out list
     void BtnOptOutClick();
-    void ShowOptOutState(); // indicator and hint for the address in the e-mail field
+    void showOptOutState(); // indicator and hint for the address in the e-mail field
 
     // ---- Products -------------------------------------------------------
     void LoadProductCatalogue();

@@ -85,7 +85,7 @@ void TFormKunde::ApplyLanguage()
     ComboAnrede->clear();
     ComboAnrede->addItems(Texts.titles);
     ComboAnrede->setEditText(m_shownTitle);
-    ShowOptOutState();
+    showOptOutState();
 }
 
 } // namespace customers

@@ -46,10 +46,10 @@ void TFormKunde::buildOptOutControls(QWidget* parent)
 
     platform::onCommand(BtnOptOut, &QToolButton::clicked, this, &TFormKunde::BtnOptOutClick);
     // Typing, showing another record and emptying the field alike.
-    connect(Editmail, &QLineEdit::textChanged, this, &TFormKunde::ShowOptOutState);
+    connect(Editmail, &QLineEdit::textChanged, this, &TFormKunde::showOptOutState);
 }
 
-void TFormKunde::ShowOptOutState()
+void TFormKunde::showOptOutState()
 {
     if (!LabelOptOut)
         return;
@@ -75,16 +75,16 @@ void TFormKunde::BtnOptOutClick()
     // However the command ends, the button and the note show the list as it is.
     const auto showState = qScopeGuard([this] {
         m_optOuts.forget(); // read the list again
-        ShowOptOutState();
+        showOptOutState();
     });
     const OptOutTexts t = optOutTexts(Sprache);
     platform::DialogService& ask = platform::dialogs();
-    const QString address = common::Trimmed(Editmail->text());
+    const QString address = common::trimmed(Editmail->text());
     if (address.isEmpty()) {
         ask.message(MsgKind::Information, t.caption, t.noAddress, MsgButtons::Ok);
         return;
     }
-    if (!mailing::IsOptOutAddress(address)) {
+    if (!mailing::isOptOutAddress(address)) {
         ask.message(MsgKind::Warning, t.caption, t.notAnAddress.arg(address), MsgButtons::Ok);
         return;
     }
@@ -93,10 +93,10 @@ void TFormKunde::BtnOptOutClick()
         if (ask.message(MsgKind::Confirmation, t.caption, t.optInQuestion.arg(address), MsgButtons::YesNo)
             != MsgResult::Yes)
             return;
-        mailing::RemoveOptOut(address);
+        mailing::removeOptOut(address);
         setStatus(t.optedIn.arg(address));
     } else {
-        mailing::AddOptOut(address, QDate::currentDate());
+        mailing::addOptOut(address, QDate::currentDate());
         setStatus(t.optedOut.arg(address));
     }
 }

@@ -200,7 +200,7 @@ void TFormGrid::FormShow()
     Changed = false;
     ClearGrid();
     ResetSortState();
-    if (common::IsBlank(FItems))
+    if (common::isBlank(FItems))
         FItems = DataPath + QString::fromUtf16(mailing::kDefaultListName);
     if (!platform::fileExists(FItems)) {
         platform::FileDialogRequest request;

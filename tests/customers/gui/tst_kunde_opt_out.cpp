@@ -21,7 +21,7 @@ using platform::MsgResult;
 class KundeOptOutTest : public testing::KundeWindowTest {
     Q_OBJECT
 
-    QString optOutFile() const { return mailing::OptOutListPath(); }
+    QString optOutFile() const { return mailing::optOutListPath(); }
     QString today() const { return platform::datefmt::formatShortDate(QDate::currentDate()); }
 
 private slots:
@@ -126,7 +126,7 @@ private slots:
                             "Liste erstellt.\n\n2 Kunde(n) auf der Abmeldeliste ausgelassen.").caption = "Mailingdaten";
         testing::whileShownModally(&select, [&] { w->Button11->click(); }, [&] { select.BitBtn1->click(); });
         dlg().verify();
-        QCOMPARE(testing::readBytes(mailing::DefaultListPath()), QByteArray("Alpha;Anna;a@x.de;Mailing; ; ; \r\n"));
+        QCOMPARE(testing::readBytes(mailing::defaultListPath()), QByteArray("Alpha;Anna;a@x.de;Mailing; ; ; \r\n"));
     }
 };
 

@@ -32,7 +32,7 @@ private slots:
         testing::writeBytes(folder + "list.csv", "Berg;Anna;anna@example.org;S;;;\r\n"
                                                  "Ost;Olaf; OLAF@Example.org ;S;;;\r\n"
                                                  "Wald;Zoe;zoe@example.org;S;;;\r\n");
-        testing::writeBytes(mailing::OptOutListPath(), "olaf@example.org # 2024-03-14\r\nzoe@example.org\r\n");
+        testing::writeBytes(mailing::optOutListPath(), "olaf@example.org # 2024-03-14\r\nzoe@example.org\r\n");
         testing::ScriptedDialogs dialogs;
         recipients::TFormGrid form;
         form.DataPath = folder;
