@@ -19,6 +19,7 @@ namespace {
 const QUuid kUidNamespace(QStringLiteral("{6f1c2a7e-3b5d-4c8e-9a41-d2e7b0c5f934}"));
 
 constexpr qsizetype kFlushBytes = 1 << 20;
+constexpr qsizetype kMaxCachedDates = 20000;
 
 void appendProperty(QByteArray& out, QByteArray& line, const char* head, QByteArrayView value)
 {
@@ -50,6 +51,41 @@ QString cardDate(const QString& date, const platform::datefmt::DateReader& reade
         return read->date.toString(Qt::ISODate);
     return date;
 }
+
+// Whether a text may be the short date of some day: the short date format
+// writes digits, a minus sign and its own separators only. Reading the many
+// texts that cannot be one (dates in another format) would be slow.
+class ShortDateShape {
+public:
+    ShortDateShape()
+    {
+        const QLocale locale = platform::datefmt::locale();
+        m_allowed = locale.negativeSign();
+        for (const QChar c : platform::datefmt::shortDateFormat()) {
+            if (c == u'd' || c == u'M' || c == u'y')
+                continue;
+            if (c.isLetter() || c == u'\'') {
+                m_anyText = true; // names of days or months, quoted text
+                return;
+            }
+            m_allowed += c;
+        }
+    }
+
+    bool mayBeDate(QStringView text) const
+    {
+        if (m_anyText)
+            return true;
+        for (const QChar c : text)
+            if (!c.isDigit() && !m_allowed.contains(c))
+                return false;
+        return true;
+    }
+
+private:
+    QString m_allowed;
+    bool m_anyText = false;
+};
 
 } // namespace
 
@@ -122,6 +158,10 @@ qsizetype exportCustomers(const CustomerStore& store, const std::vector<qint32>*
 {
     const QSet<QString> withProducts = numbersWithProductFiles(dataFolder);
     const platform::datefmt::DateReader dates;
+    // A file holds a few thousand distinct dates of entry; reading one in a
+    // format other than the short date format of now is slow.
+    QHash<QString, QString> cardDates;
+    const ShortDateShape shape;
     KeySet numbersSeen;
     QHash<QString, int> repeated; // numbers that several customers share: how many so far
 
@@ -142,7 +182,15 @@ qsizetype exportCustomers(const CustomerStore& store, const std::vector<qint32>*
         QStringList products;
         if (withProducts.contains(number))
             products = readProductFile(dataFolder, number).value_or(QStringList());
-        fields[PosDate] = cardDate(fields[PosDate], dates);
+        if (QString& date = fields[PosDate]; shape.mayBeDate(date)) {
+            auto known = cardDates.constFind(date);
+            if (known == cardDates.cend()) {
+                if (cardDates.size() >= kMaxCachedDates)
+                    cardDates.clear(); // dates with times of day: seldom the same twice
+                known = cardDates.insert(date, cardDate(date, dates));
+            }
+            date = *known;
+        }
         appendCard(out, fields, products, customerUid(number, occurrence));
         if (out.size() >= kFlushBytes) {
             file.write(out);
