@@ -14,6 +14,8 @@ namespace customers::vcard {
 
 // A text value with '\' ',' ';' and line breaks escaped, as UTF-8.
 QByteArray escapeText(QStringView text);
+// The same, appended.
+void appendEscaped(QByteArray& out, QStringView text);
 
 // Appends one content line and its CR LF, folded so that no line is longer
 // than 75 octets: each further piece starts with a blank, and a UTF-8
