@@ -93,6 +93,12 @@ void appendFolded(QByteArray& out, QByteArrayView line)
 QList<QStringView> splitEscaped(QStringView value, QChar separator)
 {
     QList<QStringView> pieces;
+    splitEscaped(pieces, value, separator);
+    return pieces;
+}
+
+void splitEscaped(QList<QStringView>& pieces, QStringView value, QChar separator)
+{
     qsizetype start = 0;
     for (qsizetype i = 0; i < value.size(); ++i) {
         if (value[i] == QLatin1Char('\\')) {
@@ -103,7 +109,6 @@ QList<QStringView> splitEscaped(QStringView value, QChar separator)
         }
     }
     pieces.append(value.sliced(qMin(start, value.size())));
-    return pieces;
 }
 
 QString unescape(QStringView value)

@@ -25,6 +25,8 @@ void appendFolded(QByteArray& out, QByteArrayView line);
 // Splits an escaped value at every separator that is not escaped; the
 // pieces are still escaped.
 QList<QStringView> splitEscaped(QStringView value, QChar separator);
+// The same, appended to a list.
+void splitEscaped(QList<QStringView>& pieces, QStringView value, QChar separator);
 
 // "\\" "\," "\;" "\:" and "\n" or "\N" (a line break) become what they stand
 // for; a backslash before anything else is dropped.
