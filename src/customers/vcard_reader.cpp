@@ -326,6 +326,11 @@ void Reader::finishCard(const CardState& s, CardCustomer& out) const
     CustomerFields& f = out.fields;
     f = CustomerFields{};
     f[PosNumber] = fieldValue(s.number);
+    if (m_keysOnly) {
+        f[PosEmail] = fieldValue(s.email);
+        out.products.clear();
+        return;
+    }
     if (const std::optional<QDate> d = isoDate(common::Trimmed(s.date), false))
         f[PosDate] = platform::datefmt::formatShortDate(*d);
     else if (!common::IsBlank(s.date))
