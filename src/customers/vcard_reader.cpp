@@ -61,7 +61,9 @@ QString englishMessage(ReadProblem problem, qsizetype card, qsizetype line, cons
 // The components of a structured value, still escaped; missing ones empty.
 QList<QStringView> components(const QString& value, int count)
 {
-    QList<QStringView> pieces = splitEscaped(value, QLatin1Char(';'));
+    QList<QStringView> pieces;
+    pieces.reserve(count);
+    splitEscaped(pieces, value, QLatin1Char(';'));
     pieces.resize(count);
     return pieces;
 }
@@ -77,6 +79,8 @@ QStringList unescapedComponents(const QString& value, int count)
 // A component that may hold a list ("Philip,Paul"): its items joined by blanks.
 QString listComponent(QStringView component)
 {
+    if (!component.contains(QLatin1Char('\\')) && !component.contains(QLatin1Char(',')))
+        return common::trimmed(component); // one item, nothing escaped
     QStringList items;
     for (const QStringView item : splitEscaped(component, QLatin1Char(',')))
         if (const QString t = common::trimmed(unescape(item)); !t.isEmpty())
@@ -322,6 +326,11 @@ void Reader::finishCard(const CardState& s, CardCustomer& out) const
     CustomerFields& f = out.fields;
     f = CustomerFields{};
     f[PosNumber] = fieldValue(s.number);
+    if (m_keysOnly) {
+        f[PosEmail] = fieldValue(s.email);
+        out.products.clear();
+        return;
+    }
     if (const std::optional<QDate> d = isoDate(common::trimmed(s.date), false))
         f[PosDate] = platform::datefmt::formatShortDate(*d);
     else if (!common::isBlank(s.date))
@@ -370,6 +379,18 @@ QString fieldValue(const QString& value, Separators separators)
             text += piece;
         }
     } else {
+        // Most values hold nothing to replace: then no copy is made.
+        bool replace = false;
+        bool trim = false;
+        for (const QChar c : value) {
+            const char16_t u = c.unicode();
+            if ((u == ';' && separators == Separators::Replace) || (u < 0x20 && u != '\t'))
+                replace = true;
+        }
+        if (!value.isEmpty())
+            trim = value.front().unicode() <= 32 || value.back().unicode() <= 32;
+        if (!replace && !trim)
+            return value;
         text = value;
     }
     for (QChar& c : text) {
