@@ -108,7 +108,7 @@ int main(int argc, char** argv)
     }
     const double peak = bench::peakMb();
     list.hide();
-    list.ClearRows();
+    list.clearRows();
 
     // The builder, as the main window runs it after the criteria dialog.
     mailing::MailingListRequest request;
@@ -126,7 +126,7 @@ int main(int argc, char** argv)
         request.criterion = criterion;
         request.product = criterion == 3 ? QStringLiteral("A-102") : QString();
         mailing::BuildResult result;
-        const double buildMs = bench::timeMs([&] { result = mailing::BuildMailingList(request); }, runs);
+        const double buildMs = bench::timeMs([&] { result = mailing::buildMailingList(request); }, runs);
         if (criterion == 0)
             allMs = buildMs;
         builderLines << QStringLiteral("builder, criterion %1: %2 ms, %3 rows, sendlist.csv %4 MB")

@@ -3,7 +3,10 @@
 // same mails with Python's smtplib over one connection.
 //   mails per second for both, their ratio (goal >= 1.0), and the number of
 //   connections our run opened (goal 1). The dispatcher's run keeps its
-//   journal, flushed to disk after every mail.
+//   journal, flushed to disk after every mail. Then the dry run of the same
+//   list, which writes every mail into an .eml file (each on disk before the
+//   next): mails per second, its ratio to the real run (goal >= 1.0), and the
+//   connections it opened (goal 0).
 // Usage: bench_mailing [mails=1000]
 //        bench_mailing throttle [per-minute=120] [mails=10]
 //   one run with Mail/MaxPerMinute set: how long it takes (120 a minute
@@ -67,12 +70,11 @@ struct Figures {
     int connections = 0;
 };
 
-Figures runDispatcher(const QString& list)
+// A dispatcher as a scheduled run leaves it, pointed at the server.
+void pointAt(mailing::MailDispatcher& d, const testing::SmtpTestServer& server, const QString& list)
 {
-    testing::SmtpTestServer server;
     if (!server.isReady())
         qFatal("%s", qPrintable(server.error()));
-    mailing::MailDispatcher d;
     d.ListFile = list;
     d.UnattendedMode = true;
     d.ConfirmUnusualPort = false;
@@ -81,13 +83,34 @@ Figures runDispatcher(const QString& list)
     f.EditPort = QString::number(server.port());
     f.EditUser = QStringLiteral("buero@example.com");
     f.MaskEdit = QStringLiteral("secret");
+}
+
+Figures runDispatcher(const QString& list)
+{
+    const testing::SmtpTestServer server;
+    mailing::MailDispatcher d;
+    pointAt(d, server, list);
     QElapsedTimer t;
     t.start();
-    d.StartMailing();
+    d.startMailing();
     const double seconds = t.nsecsElapsed() / 1e9;
     if (d.lastRun().failed != 0 || !d.lastRun().completed)
         qFatal("the run failed: %s", qPrintable(d.RunErrorText));
     return {d.lastRun().sent, seconds, server.connectionCount()};
+}
+
+Figures runDryRun(const QString& list, const QString& folder)
+{
+    const testing::SmtpTestServer server; // there, so that a connection would show
+    mailing::MailDispatcher d;
+    pointAt(d, server, list);
+    QElapsedTimer t;
+    t.start();
+    const mailing::DryRunSummary run = d.dryRun(folder);
+    const double seconds = t.nsecsElapsed() / 1e9;
+    if (!run.problems.isEmpty() || !run.started)
+        qFatal("the dry run failed: %s", qPrintable(run.problems.value(0)));
+    return {run.written, seconds, server.connectionCount()};
 }
 
 Figures runSmtplib(const QString& list)
@@ -139,5 +162,11 @@ int main(int argc, char** argv)
     out << "smtplib:    " << python.mails << " mails in " << python.seconds << " s = " << pythonRate
         << " mails/s, connections: " << python.connections << "\n";
     out << "ratio dispatcher/smtplib: " << oursRate / pythonRate << " (goal >= 1.0)\n";
+
+    const Figures dry = runDryRun(list, dir.filePath(QStringLiteral("preview")));
+    const double dryRate = dry.mails / dry.seconds;
+    out << "dry run:    " << dry.mails << " mails in " << dry.seconds << " s = " << dryRate
+        << " mails/s, connections: " << dry.connections << " (goal 0)\n";
+    out << "ratio dry run/dispatcher: " << dryRate / oursRate << " (goal >= 1.0)\n";
     return 0;
 }

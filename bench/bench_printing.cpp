@@ -245,7 +245,7 @@ int child(const QStringList& args)
         if (kind == QLatin1String("anchor-list"))
             listing::PrintListView(capture, rows, QStringLiteral("Kundenliste"));
         else
-            listing::PrintAddressBlocks(capture, blocks);
+            listing::printAddressBlocks(capture, blocks);
     }
     const double base = residentMb();
     const double cpuBefore = cpuSeconds();
@@ -257,7 +257,7 @@ int child(const QStringList& args)
         pages = listing::PrintListView(target, rows, QStringLiteral("Kundenliste"));
     } else if (kind == QLatin1String("addresses")) {
         platform::PdfFileTarget target(pdf);
-        pages = listing::PrintAddressBlocks(target, blocks).pages;
+        pages = listing::printAddressBlocks(target, blocks).pages;
     } else {
         pages = drawAnchor(drawing, pdf);
     }

@@ -60,7 +60,7 @@ int main(int argc, char** argv)
         list.show();
         settle();
         list.MyListColumnClick(4); // by name
-        list.SelectRow(3);
+        list.selectRow(3);
         settle();
         ok &= save(list.grab(), shots + QStringLiteral("/list_%1_sorted.png").arg(tag));
 
@@ -71,7 +71,7 @@ int main(int argc, char** argv)
         ok &= save(list.FindDialog1->grab(), shots + QStringLiteral("/list_%1_search_dialog.png").arg(tag));
         list.FindDialog1->hide();
         list.hide();
-        list.ClearRows();
+        list.clearRows();
 
         select.ComboBox1->clear();
         for (int i = 0; i < main.ComboBox1->count(); ++i)

@@ -103,7 +103,7 @@ int main(int argc, char** argv)
         mailing::ListHolder holder{QStringLiteral("buero"), QStringLiteral("pc-empfang"), 4711,
                                    QDateTime(QDate(2026, 12, 16), QTime(7, 30, 2))};
         shoot(QStringLiteral("list_in_use"), platform::MsgKind::Error,
-              mailing::ListInUseText(mailing::ListUse::Mailing, QStringLiteral("/home/buero/sendlist.csv"), holder,
+              mailing::listInUseText(mailing::ListUse::Mailing, QStringLiteral("/home/buero/sendlist.csv"), holder,
                                      language),
               platform::MsgButtons::Ok);
         shoot(QStringLiteral("editor_note"), platform::MsgKind::Information,

@@ -204,37 +204,37 @@ void checkCustomerFile(QByteArrayView in)
 void checkRecordSplit(QByteArrayView in)
 {
     for (const QString& line : {QString::fromUtf8(in), codec::decode(in, TextEncoding::Ansi)}) {
-        const common::RecordSlots cells = common::SplitRecordLine(line);
+        const common::RecordSlots cells = common::splitRecordLine(line);
         const customers::CustomerFields fields = customers::splitCustomerLine(line);
         for (int k = 0; k < common::kRecordSlotCount; ++k) {
-            FUZZ_EXPECT(common::ExtractField(line, k) == common::Trimmed(cells[k]), "field and slot differ");
+            FUZZ_EXPECT(common::ExtractField(line, k) == common::trimmed(cells[k]), "field and slot differ");
             FUZZ_EXPECT(fields[k] == cells[k], "customer split and record split differ");
         }
         common::ExtractField(line, -1);
         common::ExtractField(line, 100000);
 
         // A joined line splits back into its trimmed values.
-        const QString joined = common::JoinRecordSlots(cells);
-        if (common::IsBlank(cells[2])) {
+        const QString joined = common::joinRecordSlots(cells);
+        if (common::isBlank(cells[2])) {
             FUZZ_EXPECT(joined.isEmpty(), "a row without address is joined");
         } else {
-            const common::RecordSlots back = common::SplitRecordLine(joined);
+            const common::RecordSlots back = common::splitRecordLine(joined);
             for (int k = 0; k < common::kRecordSlotCount; ++k)
-                FUZZ_EXPECT(back[k] == common::Trimmed(cells[k]), "joined cells split differently");
+                FUZZ_EXPECT(back[k] == common::trimmed(cells[k]), "joined cells split differently");
         }
         const customers::CustomerFields customerBack =
             customers::splitCustomerLine(customers::joinCustomerFields(fields));
         for (int k = 0; k < customers::kFieldCount; ++k)
-            FUZZ_EXPECT(customerBack[k] == common::Trimmed(fields[k]), "joined customer splits differently");
+            FUZZ_EXPECT(customerBack[k] == common::trimmed(fields[k]), "joined customer splits differently");
 
         // A row the dispatcher writes back parses to the same columns.
-        const mailing::RecipientRow row = mailing::ParseRecipientRow(line);
-        const mailing::RecipientRow rowBack = mailing::ParseRecipientRow(mailing::DispatchedRowLine(row));
+        const mailing::RecipientRow row = mailing::parseRecipientRow(line);
+        const mailing::RecipientRow rowBack = mailing::parseRecipientRow(mailing::dispatchedRowLine(row));
         FUZZ_EXPECT(rowBack.name == row.name && rowBack.firstName == row.firstName && rowBack.email == row.email
                         && rowBack.subject == row.subject && rowBack.textFile == row.textFile
                         && rowBack.sent == row.sent && rowBack.attachment == row.attachment,
                     "dispatched row parses differently");
-        mailing::EditorRowLine(row);
+        mailing::editorRowLine(row);
     }
 }
 
@@ -242,29 +242,29 @@ void checkRecipientList(QByteArrayView in)
 {
     const QString path = scratchFile(QStringLiteral("sendlist.csv"));
     writeRaw(path, in);
-    mailing::RecipientList list = mailing::ReadRecipientList(path);
+    mailing::RecipientList list = mailing::readRecipientList(path);
     FUZZ_EXPECT(list.lines == platform::parseText(in).lines, "list lines");
     // The dispatcher's pass: rows with an address get their marker.
     QList<mailing::RecipientRow> rows;
     for (qsizetype i = 0; i < list.lines.size(); ++i) {
-        mailing::RecipientRow row = mailing::ParseRecipientRow(list.lines[i]);
-        if (!common::IsBlank(row.email)) {
+        mailing::RecipientRow row = mailing::parseRecipientRow(list.lines[i]);
+        if (!common::isBlank(row.email)) {
             row.sent = i % 2 ? QStringLiteral("14.03.2024 10:15:32") : QStringLiteral(" Zdeněk: 550 refused");
-            list.lines[i] = mailing::DispatchedRowLine(row);
+            list.lines[i] = mailing::dispatchedRowLine(row);
         }
         rows.append(row);
     }
-    mailing::WriteRecipientList(path, list);
-    const mailing::RecipientList again = mailing::ReadRecipientList(path);
+    mailing::writeRecipientList(path, list);
+    const mailing::RecipientList again = mailing::readRecipientList(path);
     FUZZ_EXPECT(again.lines == list.lines, "marked list reads back differently");
     for (qsizetype i = 0; i < again.lines.size(); ++i)
-        FUZZ_EXPECT(mailing::ParseRecipientRow(again.lines[i]).sent == rows[i].sent, "marker lost");
+        FUZZ_EXPECT(mailing::parseRecipientRow(again.lines[i]).sent == rows[i].sent, "marker lost");
 }
 
 void checkSettingsFile(QByteArrayView in)
 {
-    const QByteArray key = mailing::SettingsCipherKey();
-    mailing::DecodeSettingsBytes(in, key);
+    const QByteArray key = mailing::settingsCipherKey();
+    mailing::decodeSettingsBytes(in, key);
 
     // Its lines as both windows read them.
     const QString path = scratchFile(QStringLiteral("duvoruza.ini"));
@@ -279,8 +279,8 @@ void checkSettingsFile(QByteArrayView in)
         app::ReadMainSettings(main, path);
     } catch (const platform::ConvertError&) {
     }
-    for (const QString& line : mailing::DecodeSettingsBytes(in, key))
-        mailing::ScheduleValue(line);
+    for (const QString& line : mailing::decodeSettingsBytes(in, key))
+        mailing::scheduleValue(line);
 
     // Settings as the windows store them (13 lines, the schedule lines always
     // hold a date), with printable texts from the input, read back as they
@@ -295,11 +295,11 @@ void checkSettingsFile(QByteArrayView in)
                 kept += c;
         texts << kept;
     }
-    const QString noSchedule = mailing::ScheduleText(0);
+    const QString noSchedule = mailing::scheduleText(0);
     const QStringList plain{texts.value(0), texts.value(1), texts.value(2), texts.value(3), texts.value(1),
                             texts.value(4), texts.value(5), texts.value(6), QString::number(in.size() % 2),
                             noSchedule, noSchedule, QString::number(in.size() % 3 ? 0 : 1), QStringLiteral(" ")};
-    FUZZ_EXPECT(mailing::DecodeSettingsBytes(mailing::EncodeSettingsLines(plain, key), key) == plain,
+    FUZZ_EXPECT(mailing::decodeSettingsBytes(mailing::encodeSettingsLines(plain, key), key) == plain,
                 "enciphered settings read back differently");
 }
 
@@ -332,7 +332,7 @@ void checkProductFiles(QByteArrayView in)
 // What may stand in a field of the customer file (and a product's line).
 bool fitsCustomerFile(const QString& value, bool product)
 {
-    if (value != common::Trimmed(value))
+    if (value != common::trimmed(value))
         return false;
     for (const QChar c : value)
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || (!product && c == QLatin1Char(';')))

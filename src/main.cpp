@@ -1,4 +1,5 @@
 #include "app/command_line_mailing.h"
+#include "app/command_line_opt_out.h"
 #include "app/gui/application.h"
 #include "app/gui/command_line_printing.h"
 #include "app/print_command_line.h"
@@ -6,11 +7,13 @@
 
 int main(int argc, char** argv)
 {
-    if (app::IsCommandLineMailing(argc, argv))
-        return app::RunCommandLineMailing(argc, argv);
-    if (app::IsCommandLinePrinting(argc, argv))
-        return app::RunCommandLinePrinting(argc, argv);
-    if (app::IsCommandLineVCard(argc, argv))
-        return app::RunCommandLineVCard(argc, argv);
+    if (app::isCommandLineMailing(argc, argv))
+        return app::runCommandLineMailing(argc, argv);
+    if (app::isCommandLineOptOut(argc, argv))
+        return app::runCommandLineOptOut(argc, argv);
+    if (app::isCommandLinePrinting(argc, argv))
+        return app::runCommandLinePrinting(argc, argv);
+    if (app::isCommandLineVCard(argc, argv))
+        return app::runCommandLineVCard(argc, argv);
     return app::runApplication(argc, argv);
 }

@@ -15,7 +15,7 @@ constexpr qsizetype kLinesIfNew = 13;
 
 QString lineTrimmed(const QStringList& lines, int number)
 {
-    return number <= lines.size() ? common::Trimmed(lines[number - 1]) : QString();
+    return number <= lines.size() ? common::trimmed(lines[number - 1]) : QString();
 }
 
 std::optional<int> integerValue(const QString& text)
@@ -29,14 +29,14 @@ std::optional<int> integerValue(const QString& text)
 
 } // namespace
 
-QString LanguageDigit(int uiLanguage)
+QString languageDigit(int uiLanguage)
 {
     return uiLanguage == 0 ? QStringLiteral("0") : QStringLiteral("1");
 }
 
 void ReadMainSettings(MainSettings& settings, const QString& path)
 {
-    const std::optional<QStringList> lines = mailing::ReadSettingsLines(path);
+    const std::optional<QStringList> lines = mailing::readSettingsLines(path);
     if (!lines)
         return;
     for (int i = 0; i < int(settings.keptLines.size()); ++i)
@@ -61,9 +61,9 @@ void WriteMainSettings(const MainSettings& settings, const QString& path)
         owned[kFirstKeptLine + i] = settings.keptLines[i];
     owned[kLanguageLine] = QString::number(settings.uiLanguage);
     owned[kSuggestLine] = QString::number(settings.suggestNumbers);
-    const mailing::SettingsWriter writer{QStringLiteral("ktxupdsw"), LanguageDigit(settings.uiLanguage),
+    const mailing::SettingsWriter writer{QStringLiteral("ktxupdsw"), languageDigit(settings.uiLanguage),
                                          settings.uiLanguage};
-    mailing::UpdateSettingsLines(owned, kLinesIfExists, kLinesIfNew, writer, path);
+    mailing::updateSettingsLines(owned, kLinesIfExists, kLinesIfNew, writer, path);
 }
 
 } // namespace app

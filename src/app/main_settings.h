@@ -18,14 +18,14 @@ struct MainSettings {
 
 // Leaves `settings` unchanged when the file does not exist; a missing or
 // blank line leaves its value unchanged. FileError when it cannot be read.
-void ReadMainSettings(MainSettings& settings, const QString& path = mailing::SettingsFilePath());
+void ReadMainSettings(MainSettings& settings, const QString& path = mailing::settingsFilePath());
 
 // Rewrites lines 6 to 9 and 12 (a new file gets 13 lines). FileError when
 // the write fails even after the installer's removal.
 void WriteMainSettings(const MainSettings& settings,
-                       const QString& path = mailing::SettingsFilePath());
+                       const QString& path = mailing::settingsFilePath());
 
 // "0" for German, "1" for English: what the installer gets as language digit.
-QString LanguageDigit(int uiLanguage);
+QString languageDigit(int uiLanguage);
 
 } // namespace app

@@ -48,7 +48,7 @@ PrintCommandParse fail(const QString& why)
 
 } // namespace
 
-bool IsCommandLinePrinting(int argc, char** argv)
+bool isCommandLinePrinting(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         for (const char* option : {kAddresses, kList}) {

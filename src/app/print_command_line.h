@@ -41,7 +41,7 @@ struct PrintCommandParse {
 };
 
 // True when the arguments ask for a printout (--print-addresses or --print-list).
-bool IsCommandLinePrinting(int argc, char** argv);
+bool isCommandLinePrinting(int argc, char** argv);
 
 // The arguments after the program name, the folder options already taken out.
 PrintCommandParse parsePrintCommand(const QStringList& arguments);

@@ -162,7 +162,7 @@ int importCards(const VCardCommand& command, const common::DataPaths& paths)
 
 } // namespace
 
-bool IsCommandLineVCard(int argc, char** argv)
+bool isCommandLineVCard(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
         if (isOption(argv[i], kExport) || isOption(argv[i], kImport))
@@ -170,7 +170,7 @@ bool IsCommandLineVCard(int argc, char** argv)
     return false;
 }
 
-int RunCommandLineVCard(int argc, char** argv)
+int runCommandLineVCard(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const QStringList rest = platform::folders::applyCommandLine(QCoreApplication::arguments());

@@ -24,8 +24,8 @@
 namespace app {
 
 // True when the arguments ask for it (--export-vcard or --import-vcard).
-bool IsCommandLineVCard(int argc, char** argv);
+bool isCommandLineVCard(int argc, char** argv);
 // Creates its own QCoreApplication; returns the exit code.
-int RunCommandLineVCard(int argc, char** argv);
+int runCommandLineVCard(int argc, char** argv);
 
 } // namespace app

@@ -27,7 +27,7 @@ QVariant value(const QString& key, const QVariant& defaultValue)
 QString text(const QString& key, const QString& defaultValue)
 {
     const QString stored = value(key).toString();
-    return IsBlank(stored) ? defaultValue : stored;
+    return isBlank(stored) ? defaultValue : stored;
 }
 
 QString cipherKey()
@@ -104,6 +104,11 @@ QList<double> mailRetryPauses()
         pauses.append(seconds);
     }
     return pauses;
+}
+
+QString mailListUnsubscribe()
+{
+    return rawText(QStringLiteral("Mail/ListUnsubscribe"));
 }
 
 } // namespace common::config

@@ -28,6 +28,13 @@
 //                               the limit is higher. A value that holds an
 //                               entry that is not a number from 0 to 3600
 //                               counts as missing.
+//   Mail/ListUnsubscribe (mailto: of the sender, subject "unsubscribe")
+//                               where a recipient unsubscribes, sent in each
+//                               mail's List-Unsubscribe header: a mailto:
+//                               address, an https: URL, or both (separated
+//                               by a comma or a blank); "$Email" in them
+//                               stands for the recipient's address. "off"
+//                               sends no such header (mailing/list_unsubscribe.h)
 //   Print/OffsetX        0      label calibration in millimetres: moves every
 //   Print/OffsetY        0      address block right (X) and down (Y); negative
 //                               values move left and up, decimals are allowed
@@ -61,6 +68,7 @@ QString mailCaFile(); // "" when none is set
 QPointF printOffsetMm(); // (Print/OffsetX, Print/OffsetY)
 int mailMaxPerMinute(); // 0: no limit
 int mailRetryLimit();
-QList<double> mailRetryPauses(); // seconds, at least one entry // (Print/OffsetX, Print/OffsetY)
+QList<double> mailRetryPauses(); // seconds, at least one entry
+QString mailListUnsubscribe(); // as written (a list joined by ','); "" when not set
 
 } // namespace common::config

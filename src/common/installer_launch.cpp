@@ -44,25 +44,25 @@ void showStartFailure(int uiLanguage)
 
 } // namespace
 
-void ClearPendingInstallerRequest()
+void clearPendingInstallerRequest()
 {
     PendingInstallerFile.clear();
     PendingInstallerVerb.clear();
 }
 
-QString InstallerPath()
+QString installerPath()
 {
     return platform::folders::applicationFolder() + QStringLiteral("ktxclient-installer");
 }
 
-InstallerCommand BuildInstallerCommand(const InstallerRequest& request)
+InstallerCommand buildInstallerCommand(const InstallerRequest& request)
 {
     QStringList fields{request.editionWord, request.versionText, request.appFileName,
                        request.languageDigit, request.file, request.verb};
     InstallerCommand command;
     command.commandLine = fields.join(QLatin1Char(' '));
     if (request.trimmed) {
-        command.commandLine = Trimmed(command.commandLine);
+        command.commandLine = trimmed(command.commandLine);
         while (!fields.isEmpty() && fields.last().isEmpty())
             fields.removeLast();
     }
@@ -78,19 +78,19 @@ InstallerCommand BuildInstallerCommand(const InstallerRequest& request)
     return command;
 }
 
-QString InstallerElevator()
+QString installerElevator()
 {
     if (::geteuid() == 0)
         return {};
     return QStandardPaths::findExecutable(QStringLiteral("pkexec"));
 }
 
-InstallerRequest InstallerRequestFor(const QString& editionWord, const QString& languageDigit,
+InstallerRequest installerRequestFor(const QString& editionWord, const QString& languageDigit,
                                      bool trimmed)
 {
     const QString appFile = platform::folders::applicationFilePath();
     InstallerRequest request;
-    request.installer = InstallerPath();
+    request.installer = installerPath();
     request.editionWord = editionWord;
     request.versionText = GetFileVersionString(appFile);
     request.appFileName = QFileInfo(appFile).fileName();
@@ -98,16 +98,16 @@ InstallerRequest InstallerRequestFor(const QString& editionWord, const QString& 
     request.file = PendingInstallerFile;
     request.verb = PendingInstallerVerb;
     request.trimmed = trimmed;
-    request.elevator = InstallerElevator();
+    request.elevator = installerElevator();
     return request;
 }
 
-int RunningInstallerCount()
+int runningInstallerCount()
 {
     return int(runningInstallers().children().size());
 }
 
-QProcess* StartInstaller(const InstallerCommand& command, int uiLanguage)
+QProcess* startInstaller(const InstallerCommand& command, int uiLanguage)
 {
     // Deletes itself once the installer has finished.
     auto* process = new QProcess(&runningInstallers());
@@ -138,17 +138,17 @@ QProcess* StartInstaller(const InstallerCommand& command, int uiLanguage)
 void RunInstaller(const QString& editionWord, const QString& languageDigit, bool trimmed,
                   int uiLanguage)
 {
-    if (!platform::fileExists(InstallerPath()))
+    if (!platform::fileExists(installerPath()))
         return;
-    const InstallerRequest request = InstallerRequestFor(editionWord, languageDigit, trimmed);
+    const InstallerRequest request = installerRequestFor(editionWord, languageDigit, trimmed);
     if (uiLanguage < 0)
-        uiLanguage = Trimmed(languageDigit) == QLatin1String("0") ? 0 : 1;
-    StartInstaller(BuildInstallerCommand(request), uiLanguage);
+        uiLanguage = common::trimmed(languageDigit) == QLatin1String("0") ? 0 : 1;
+    startInstaller(buildInstallerCommand(request), uiLanguage);
 }
 
-void CheckForUpdates(const QString& editionWord, const QString& languageDigit, bool trimmed, int uiLanguage)
+void checkForUpdates(const QString& editionWord, const QString& languageDigit, bool trimmed, int uiLanguage)
 {
-    if (platform::fileExists(InstallerPath())) {
+    if (platform::fileExists(installerPath())) {
         RunInstaller(editionWord, languageDigit, trimmed, uiLanguage);
         return;
     }
@@ -167,7 +167,7 @@ void RemoveFileViaInstaller(const QString& editionWord, const QString& languageD
                             const QString& path, int uiLanguage)
 {
     struct ClearOnExit {
-        ~ClearOnExit() { ClearPendingInstallerRequest(); }
+        ~ClearOnExit() { clearPendingInstallerRequest(); }
     } clearOnExit;
     PendingInstallerFile = path;
     PendingInstallerVerb = QStringLiteral("del");

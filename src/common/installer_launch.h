@@ -25,9 +25,9 @@ namespace common {
 // window empties them whenever it is shown.
 extern QString PendingInstallerFile;
 extern QString PendingInstallerVerb;
-void ClearPendingInstallerRequest();
+void clearPendingInstallerRequest();
 
-QString InstallerPath(); // application folder + "ktxclient-installer"
+QString installerPath(); // application folder + "ktxclient-installer"
 
 struct InstallerRequest {
     QString installer;    // path of the installer program
@@ -48,20 +48,20 @@ struct InstallerCommand {
     bool elevated = false;
 };
 
-InstallerCommand BuildInstallerCommand(const InstallerRequest& request);
+InstallerCommand buildInstallerCommand(const InstallerRequest& request);
 // A request for this program: version and file name of the running program,
 // the pending file and verb, the elevator this user needs.
-InstallerRequest InstallerRequestFor(const QString& editionWord, const QString& languageDigit,
+InstallerRequest installerRequestFor(const QString& editionWord, const QString& languageDigit,
                                      bool trimmed);
 // pkexec's path when not running as root and pkexec is on PATH, else "".
-QString InstallerElevator();
+QString installerElevator();
 
 // Starts the command and watches it; the error box speaks German for
 // uiLanguage 0, English otherwise. Returns the running process (it deletes
 // itself once it has finished or failed to start).
-QProcess* StartInstaller(const InstallerCommand& command, int uiLanguage);
+QProcess* startInstaller(const InstallerCommand& command, int uiLanguage);
 // Installers started and not yet finished (or not yet cleaned up).
-int RunningInstallerCount();
+int runningInstallerCount();
 
 // uiLanguage -1: the language of the error box follows languageDigit.
 void RunInstaller(const QString& editionWord, const QString& languageDigit, bool trimmed,
@@ -69,7 +69,7 @@ void RunInstaller(const QString& editionWord, const QString& languageDigit, bool
 // The update command: the installer looks for an update; without an
 // installer program (a system package brings none) a message says that
 // updates come with the system's package manager.
-void CheckForUpdates(const QString& editionWord, const QString& languageDigit, bool trimmed, int uiLanguage);
+void checkForUpdates(const QString& editionWord, const QString& languageDigit, bool trimmed, int uiLanguage);
 void RemoveFileViaInstaller(const QString& editionWord, const QString& languageDigit,
                             const QString& path, int uiLanguage = -1);
 

@@ -111,12 +111,12 @@ QString ExtractField(QStringView line, int index)
     return extractFieldView(line, index).toString();
 }
 
-QByteArrayView ExtractFieldBytes(QByteArrayView line, int index)
+QByteArrayView extractFieldBytes(QByteArrayView line, int index)
 {
     return extractFieldView(line, index);
 }
 
-RecordSlots SplitRecordLine(QStringView line)
+RecordSlots splitRecordLine(QStringView line)
 {
     RecordSlots values;
     QStringView rest = line;
@@ -132,13 +132,13 @@ RecordSlots SplitRecordLine(QStringView line)
     return values;
 }
 
-QString JoinRecordSlots(const RecordSlots& values)
+QString joinRecordSlots(const RecordSlots& values)
 {
-    if (IsBlank(values[2]))
+    if (isBlank(values[2]))
         return {};
     QString line;
     for (const QString& value : values) {
-        line += Trimmed(value);
+        line += trimmed(value);
         line += kDelimiter;
     }
     return line;
@@ -146,15 +146,15 @@ QString JoinRecordSlots(const RecordSlots& values)
 
 void SplitRecordFields(QStringView line)
 {
-    RecordFields.assign(SplitRecordLine(line));
+    RecordFields.assign(splitRecordLine(line));
 }
 
 void JoinRecordFields()
 {
-    JoinedRecord = JoinRecordSlots(RecordFields.values());
+    JoinedRecord = joinRecordSlots(RecordFields.values());
 }
 
-void ClearRecordBuffer()
+void clearRecordBuffer()
 {
     RecordFields.clear();
     JoinedRecord.clear();

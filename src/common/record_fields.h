@@ -4,12 +4,12 @@
 // facts about the system.
 //
 // Fields are separated by ';' with no quoting or escaping. "Trimmed" means
-// common::Trimmed (codes up to 32 removed at both ends).
+// common::trimmed (codes up to 32 removed at both ends).
 //
 // RecordFields / JoinedRecord are one process-wide buffer that the recipient
 // list code splits into and joins from. Copy out what you need right after a
 // split, before any other code (a dialog, another window) can run. Code that
-// needs no shared state uses the pure SplitRecordLine / JoinRecordSlots.
+// needs no shared state uses the pure splitRecordLine / joinRecordSlots.
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
@@ -44,21 +44,21 @@ extern QString JoinedRecord;
 QString ExtractField(QStringView line, int index);
 // The same on a line's bytes in Windows-1252 or UTF-8, where every byte up to
 // 32 and every ';' is that ASCII character; a view into the line.
-QByteArrayView ExtractFieldBytes(QByteArrayView line, int index);
+QByteArrayView extractFieldBytes(QByteArrayView line, int index);
 
 // The first 15 fields of a line, untrimmed; fields after the 15th are
 // dropped and slots after the last field stay empty.
-RecordSlots SplitRecordLine(QStringView line);
+RecordSlots splitRecordLine(QStringView line);
 // Every slot trimmed and followed by ';' (always 15 of them), or "" when
 // slot 3 (the e-mail column of a recipient row) is blank.
-QString JoinRecordSlots(const RecordSlots& values);
+QString joinRecordSlots(const RecordSlots& values);
 
-// The same on the shared buffer: RecordFields := SplitRecordLine(line);
-// JoinedRecord := JoinRecordSlots(RecordFields).
+// The same on the shared buffer: RecordFields := splitRecordLine(line);
+// JoinedRecord := joinRecordSlots(RecordFields).
 void SplitRecordFields(QStringView line);
 void JoinRecordFields();
 // Empties RecordFields and JoinedRecord.
-void ClearRecordBuffer();
+void clearRecordBuffer();
 
 // Removes every CR LF pair, TAB, "kqo" (any case) and blank, in that order.
 QString StripSeparators(QStringView text);

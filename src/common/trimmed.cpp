@@ -2,7 +2,7 @@
 
 namespace common {
 
-QString Trimmed(QStringView text)
+QString trimmed(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -13,7 +13,7 @@ QString Trimmed(QStringView text)
     return text.sliced(begin, end - begin).toString();
 }
 
-bool IsBlank(QStringView text)
+bool isBlank(QStringView text)
 {
     for (QChar c : text)
         if (c.unicode() > 32)

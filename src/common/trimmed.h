@@ -8,7 +8,7 @@
 
 namespace common {
 
-QString Trimmed(QStringView text);
-bool IsBlank(QStringView text); // nothing left after trimming
+QString trimmed(QStringView text);
+bool isBlank(QStringView text); // nothing left after trimming
 
 } // namespace common

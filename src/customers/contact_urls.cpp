@@ -19,7 +19,7 @@ QUrl mailtoUrl(const QString& address)
     return QUrl::fromEncoded("mailto:" + QUrl::toPercentEncoding(address, "@"), QUrl::StrictMode);
 }
 
-QString DialString(const QString& field)
+QString dialString(const QString& field)
 {
     const QString digits = DigitsOnly(field);
     if (digits.isEmpty())

@@ -16,7 +16,7 @@ QUrl mailtoUrl(const QString& address);
 // The number to dial from a telephone field: its digits, with a leading '+'
 // when the first digit or plus sign of the field is a plus sign, so that
 // "+49 30 1234" stays the global number "+49301234". Empty without digits.
-QString DialString(const QString& field);
+QString dialString(const QString& field);
 
 // A call to the number (digits, a leading '+' for a global number):
 // "tel:" and the number (RFC 3966).

@@ -16,7 +16,7 @@ QString headerLine()
 CustomerFields splitCustomerLine(QStringView line)
 {
     // The same cut as every ';' line of the program: 15 values at most.
-    return common::SplitRecordLine(line);
+    return common::splitRecordLine(line);
 }
 
 QString joinCustomerFields(const CustomerFields& fields)
@@ -25,7 +25,7 @@ QString joinCustomerFields(const CustomerFields& fields)
     for (int k = 0; k < kFieldCount; ++k) {
         if (k)
             line += QLatin1Char(';');
-        line += common::Trimmed(fields[k]);
+        line += common::trimmed(fields[k]);
     }
     return line;
 }
@@ -34,11 +34,11 @@ QString customerName(const CustomerFields& fields)
 {
     QStringList parts;
     for (const int pos : {PosName, PosFirstName}) {
-        const QString part = common::Trimmed(fields[pos]);
+        const QString part = common::trimmed(fields[pos]);
         if (!part.isEmpty())
             parts << part;
     }
-    return parts.isEmpty() ? common::Trimmed(fields[PosCompany]) : parts.join(QStringLiteral(", "));
+    return parts.isEmpty() ? common::trimmed(fields[PosCompany]) : parts.join(QStringLiteral(", "));
 }
 
 } // namespace customers

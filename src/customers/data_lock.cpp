@@ -37,7 +37,7 @@ LockHolder readLock(const QString& path)
 {
     const QStringList lines = platform::readTextFile(path).lines;
     LockHolder holder;
-    holder.user = common::Trimmed(lines.value(0));
+    holder.user = common::trimmed(lines.value(0));
     holder.time = lines.value(1);
     return holder;
 }

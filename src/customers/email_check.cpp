@@ -6,7 +6,7 @@ namespace customers {
 
 bool IsEmailPlausible(const QString& address)
 {
-    const QString text = common::Trimmed(address);
+    const QString text = common::trimmed(address);
     const qsizetype at = text.indexOf(QLatin1Char('@'));
     // Dots before the '@' are common ("first.last@..."); the domain needs one.
     return at >= 0 && text.indexOf(QLatin1Char('.'), at + 1) > at;

@@ -60,11 +60,11 @@ std::optional<CountedNumber> countedNumber(View number)
 
 QString SuggestCustomerNumber(const QString& lastNumber)
 {
-    const QString number = common::Trimmed(lastNumber);
+    const QString number = common::trimmed(lastNumber);
     const std::optional<CountedNumber> counted = countedNumber(QStringView(number));
     if (!counted)
         return {};
-    return common::Trimmed(number.left(counted->prefixLength) + QString::number(counted->value + 1));
+    return common::trimmed(number.left(counted->prefixLength) + QString::number(counted->value + 1));
 }
 
 QString SuggestCustomerNumber(const CustomerStore& store)
@@ -76,7 +76,7 @@ QString SuggestCustomerNumber(const CustomerStore& store)
     qint64 bestValue = -1;
     for (qsizetype line = 1; line < store.lineCount(); ++line) {
         const std::optional<CountedNumber> counted =
-            countedNumber(common::ExtractFieldBytes(store.lineBytes(line), 0));
+            countedNumber(common::extractFieldBytes(store.lineBytes(line), 0));
         if (counted && counted->value >= bestValue) {
             best = line;
             bestValue = counted->value;
@@ -84,7 +84,7 @@ QString SuggestCustomerNumber(const CustomerStore& store)
     }
     if (best < 0)
         return {};
-    return SuggestCustomerNumber(store.fromStored(common::ExtractFieldBytes(store.lineBytes(best), 0)));
+    return SuggestCustomerNumber(store.fromStored(common::extractFieldBytes(store.lineBytes(best), 0)));
 }
 
 } // namespace customers

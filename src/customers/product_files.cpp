@@ -24,7 +24,7 @@ bool isSafeProductNumber(const QString& trimmedNumber)
 
 std::optional<QString> productFilePath(const QString& dataFolder, const QString& number)
 {
-    const QString name = common::Trimmed(number);
+    const QString name = common::trimmed(number);
     if (!isSafeProductNumber(name))
         return std::nullopt;
     return dataFolder + name + QLatin1String(kProductFileSuffix);
@@ -52,7 +52,7 @@ void writeProductFile(const QString& dataFolder, const QString& number, const QS
 {
     const auto path = productFilePath(dataFolder, number);
     if (!path)
-        throw platform::FileError::writeFailed(dataFolder + common::Trimmed(number) + QLatin1String(kProductFileSuffix),
+        throw platform::FileError::writeFailed(dataFolder + common::trimmed(number) + QLatin1String(kProductFileSuffix),
                                                EINVAL);
     platform::replaceTextFile(*path, productListLines(listText));
 }

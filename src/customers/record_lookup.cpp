@@ -11,7 +11,7 @@ namespace {
 
 bool holds(const CustomerStore& store, qsizetype line, const QByteArray& storedNumber)
 {
-    return common::ExtractFieldBytes(store.lineBytes(line), 0) == storedNumber;
+    return common::extractFieldBytes(store.lineBytes(line), 0) == storedNumber;
 }
 
 // The first line other than `except` that holds the number; -1 when none does.
@@ -28,7 +28,7 @@ qsizetype firstLineWith(const CustomerStore& store, const QByteArray& storedNumb
 
 qsizetype findRecordByNumber(const CustomerStore& store, const QString& number, qsizetype preferred)
 {
-    const std::optional<QByteArray> stored = store.toStored(common::Trimmed(number));
+    const std::optional<QByteArray> stored = store.toStored(common::trimmed(number));
     if (!stored)
         return -1;
     if (preferred >= 1 && preferred < store.lineCount() && holds(store, preferred, *stored))
@@ -38,7 +38,7 @@ qsizetype findRecordByNumber(const CustomerStore& store, const QString& number, 
 
 qsizetype findOtherRecordWithNumber(const CustomerStore& store, const QString& number, qsizetype except)
 {
-    const std::optional<QByteArray> stored = store.toStored(common::Trimmed(number));
+    const std::optional<QByteArray> stored = store.toStored(common::trimmed(number));
     return stored ? firstLineWith(store, *stored, except) : -1;
 }
 

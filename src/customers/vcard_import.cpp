@@ -119,6 +119,7 @@ QString CustomerImport::nextFreeNumber(const KeySet& assigned)
 ImportCheck CustomerImport::check()
 {
     Reader reader(m_data);
+    reader.setKeysOnly(true);
     CardCustomer card;
     ImportCheck result;
     KeySet takenNumbers, takenEmails; // of the cards that will be added

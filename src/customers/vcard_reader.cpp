@@ -61,7 +61,9 @@ QString englishMessage(ReadProblem problem, qsizetype card, qsizetype line, cons
 // The components of a structured value, still escaped; missing ones empty.
 QList<QStringView> components(const QString& value, int count)
 {
-    QList<QStringView> pieces = splitEscaped(value, QLatin1Char(';'));
+    QList<QStringView> pieces;
+    pieces.reserve(count);
+    splitEscaped(pieces, value, QLatin1Char(';'));
     pieces.resize(count);
     return pieces;
 }
@@ -77,9 +79,11 @@ QStringList unescapedComponents(const QString& value, int count)
 // A component that may hold a list ("Philip,Paul"): its items joined by blanks.
 QString listComponent(QStringView component)
 {
+    if (!component.contains(QLatin1Char('\\')) && !component.contains(QLatin1Char(',')))
+        return common::trimmed(component); // one item, nothing escaped
     QStringList items;
     for (const QStringView item : splitEscaped(component, QLatin1Char(',')))
-        if (const QString t = common::Trimmed(unescape(item)); !t.isEmpty())
+        if (const QString t = common::trimmed(unescape(item)); !t.isEmpty())
             items << t;
     return items.join(QLatin1Char(' '));
 }
@@ -260,7 +264,7 @@ void Reader::readProperty(const Property& p, CardState& s)
     case 'E':
         if (p.isName("EMAIL") && (s.email.isEmpty() || p.pref < s.emailPref)) {
             const QString email = unescape(value());
-            if (!common::IsBlank(email)) {
+            if (!common::isBlank(email)) {
                 s.email = email;
                 s.emailPref = p.pref;
             }
@@ -277,7 +281,7 @@ void Reader::readProperty(const Property& p, CardState& s)
             QString number = unescape(value());
             if (p.uri && number.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
                 number = number.mid(4);
-            if (common::IsBlank(number))
+            if (common::isBlank(number))
                 break;
             if (p.types & TypeCell) {
                 if (s.mobile.isEmpty())
@@ -322,11 +326,16 @@ void Reader::finishCard(const CardState& s, CardCustomer& out) const
     CustomerFields& f = out.fields;
     f = CustomerFields{};
     f[PosNumber] = fieldValue(s.number);
-    if (const std::optional<QDate> d = isoDate(common::Trimmed(s.date), false))
+    if (m_keysOnly) {
+        f[PosEmail] = fieldValue(s.email);
+        out.products.clear();
+        return;
+    }
+    if (const std::optional<QDate> d = isoDate(common::trimmed(s.date), false))
         f[PosDate] = platform::datefmt::formatShortDate(*d);
-    else if (!common::IsBlank(s.date))
+    else if (!common::isBlank(s.date))
         f[PosDate] = fieldValue(s.date);
-    else if (const std::optional<QDate> c = isoDate(common::Trimmed(s.created), true))
+    else if (const std::optional<QDate> c = isoDate(common::trimmed(s.created), true))
         f[PosDate] = platform::datefmt::formatShortDate(*c);
     f[PosTitle] = fieldValue(s.prefix);
     f[PosName] = fieldValue(s.family);
@@ -361,7 +370,7 @@ QString fieldValue(const QString& value, Separators separators)
         for (qsizetype i = 0; i <= value.size(); ++i) {
             if (i < value.size() && value[i] != QLatin1Char('\r') && value[i] != QLatin1Char('\n'))
                 continue;
-            const QString piece = common::Trimmed(QStringView(value).sliced(start, i - start));
+            const QString piece = common::trimmed(QStringView(value).sliced(start, i - start));
             start = i + 1;
             if (piece.isEmpty())
                 continue;
@@ -370,6 +379,18 @@ QString fieldValue(const QString& value, Separators separators)
             text += piece;
         }
     } else {
+        // Most values hold nothing to replace: then no copy is made.
+        bool replace = false;
+        bool trim = false;
+        for (const QChar c : value) {
+            const char16_t u = c.unicode();
+            if ((u == ';' && separators == Separators::Replace) || (u < 0x20 && u != '\t'))
+                replace = true;
+        }
+        if (!value.isEmpty())
+            trim = value.front().unicode() <= 32 || value.back().unicode() <= 32;
+        if (!replace && !trim)
+            return value;
         text = value;
     }
     for (QChar& c : text) {
@@ -378,7 +399,7 @@ QString fieldValue(const QString& value, Separators separators)
         else if (c.unicode() < 0x20 && c != QLatin1Char('\t'))
             c = QLatin1Char(' ');
     }
-    return common::Trimmed(text);
+    return common::trimmed(text);
 }
 
 std::pair<QString, QString> splitStreet(const QString& line, const std::optional<QString>& houseNumber)
@@ -391,19 +412,19 @@ std::pair<QString, QString> splitStreet(const QString& line, const std::optional
         if (line == h)
             return {QString(), h};
         if (line.endsWith(blank + h))
-            return {common::Trimmed(line.chopped(h.size() + 1)), h};
+            return {common::trimmed(line.chopped(h.size() + 1)), h};
         if (line.startsWith(h + blank))
-            return {common::Trimmed(line.mid(h.size() + 1)), h};
+            return {common::trimmed(line.mid(h.size() + 1)), h};
     }
     // A line of several parts ("Street 1, 2nd floor") stays whole.
     if (line.contains(QLatin1Char(',')))
         return {line, QString()};
     const qsizetype lastBlank = line.lastIndexOf(blank);
     if (lastBlank > 0 && lastBlank + 1 < line.size() && line[lastBlank + 1].isDigit())
-        return {common::Trimmed(line.left(lastBlank)), line.mid(lastBlank + 1)};
+        return {common::trimmed(line.left(lastBlank)), line.mid(lastBlank + 1)};
     const qsizetype firstBlank = line.indexOf(blank);
     if (firstBlank > 0 && line[0].isDigit())
-        return {common::Trimmed(line.mid(firstBlank + 1)), line.left(firstBlank)};
+        return {common::trimmed(line.mid(firstBlank + 1)), line.left(firstBlank)};
     return {line, QString()};
 }
 

@@ -75,6 +75,9 @@ public:
     bool next(CardCustomer& customer);
     qsizetype offset() const { return m_scanner.offset(); }
     qsizetype cards() const { return m_cards; }
+    // Cards then carry their customer number and e-mail address only (the
+    // card is read, and its faults found, all the same).
+    void setKeysOnly(bool keysOnly) { m_keysOnly = keysOnly; }
 
 private:
     struct CardState;
@@ -86,6 +89,7 @@ private:
 
     Scanner m_scanner;
     qsizetype m_cards = 0;
+    bool m_keysOnly = false;
 };
 
 // A UTF-16 file (with a byte-order mark, or starting "BEGIN" without one)

@@ -1,7 +1,5 @@
 #include "customers/vcard_text.h"
 
-#include <cstring>
-
 namespace customers::vcard {
 
 namespace {
@@ -24,35 +22,53 @@ bool isContinuationByte(char c)
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
+// Escapes one character (ASCII) of a value; `next` is the one after it.
+void putEscaped(QByteArray& out, char c, char next, qsizetype& skip)
+{
+    switch (c) {
+    case '\\': out.append("\\\\", 2); break;
+    case ',': out.append("\\,", 2); break;
+    case ';': out.append("\\;", 2); break;
+    case '\r':
+        if (next == '\n')
+            skip = 1; // CR LF is one line break
+        out.append("\\n", 2);
+        break;
+    case '\n': out.append("\\n", 2); break;
+    default: out.append(c);
+    }
+}
+
 } // namespace
+
+void appendEscaped(QByteArray& out, QStringView text)
+{
+    // The characters to escape are ASCII, and no byte of a longer UTF-8
+    // sequence is ASCII: an ASCII start goes out as it is read, the rest
+    // is escaped on its UTF-8 bytes.
+    qsizetype i = 0;
+    for (qsizetype skip = 0; i < text.size(); i += 1 + skip) {
+        skip = 0;
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80)
+            break;
+        const char16_t next = i + 1 < text.size() ? text[i + 1].unicode() : 0;
+        putEscaped(out, char(c), next < 0x80 ? char(next) : '\0', skip);
+    }
+    if (i >= text.size())
+        return;
+    const QByteArray utf8 = text.sliced(i).toUtf8();
+    for (qsizetype k = 0, skip = 0; k < utf8.size(); k += 1 + skip) {
+        skip = 0;
+        putEscaped(out, utf8[k], k + 1 < utf8.size() ? utf8[k + 1] : '\0', skip);
+    }
+}
 
 QByteArray escapeText(QStringView text)
 {
-    // The characters to escape are ASCII, and no byte of a longer UTF-8
-    // sequence is ASCII: the escaping works on the bytes.
-    const QByteArray utf8 = text.toUtf8();
-    qsizetype i = 0;
-    while (i < utf8.size() && !std::strchr("\\,;\r\n", utf8[i]))
-        ++i;
-    if (i == utf8.size())
-        return utf8;
-    QByteArray out = utf8.first(i);
-    out.reserve(utf8.size() + 16);
-    for (; i < utf8.size(); ++i) {
-        const char c = utf8[i];
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case ',': out += "\\,"; break;
-        case ';': out += "\\;"; break;
-        case '\r':
-            if (i + 1 < utf8.size() && utf8[i + 1] == '\n')
-                ++i;
-            out += "\\n";
-            break;
-        case '\n': out += "\\n"; break;
-        default: out += c;
-        }
-    }
+    QByteArray out;
+    out.reserve(text.size() + 8);
+    appendEscaped(out, text);
     return out;
 }
 
@@ -77,6 +93,12 @@ void appendFolded(QByteArray& out, QByteArrayView line)
 QList<QStringView> splitEscaped(QStringView value, QChar separator)
 {
     QList<QStringView> pieces;
+    splitEscaped(pieces, value, separator);
+    return pieces;
+}
+
+void splitEscaped(QList<QStringView>& pieces, QStringView value, QChar separator)
+{
     qsizetype start = 0;
     for (qsizetype i = 0; i < value.size(); ++i) {
         if (value[i] == QLatin1Char('\\')) {
@@ -87,7 +109,6 @@ QList<QStringView> splitEscaped(QStringView value, QChar separator)
         }
     }
     pieces.append(value.sliced(qMin(start, value.size())));
-    return pieces;
 }
 
 QString unescape(QStringView value)

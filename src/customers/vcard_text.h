@@ -14,6 +14,8 @@ namespace customers::vcard {
 
 // A text value with '\' ',' ';' and line breaks escaped, as UTF-8.
 QByteArray escapeText(QStringView text);
+// The same, appended.
+void appendEscaped(QByteArray& out, QStringView text);
 
 // Appends one content line and its CR LF, folded so that no line is longer
 // than 75 octets: each further piece starts with a blank, and a UTF-8
@@ -23,6 +25,8 @@ void appendFolded(QByteArray& out, QByteArrayView line);
 // Splits an escaped value at every separator that is not escaped; the
 // pieces are still escaped.
 QList<QStringView> splitEscaped(QStringView value, QChar separator);
+// The same, appended to a list.
+void splitEscaped(QList<QStringView>& pieces, QStringView value, QChar separator);
 
 // "\\" "\," "\;" "\:" and "\n" or "\N" (a line break) become what they stand
 // for; a backslash before anything else is dropped.

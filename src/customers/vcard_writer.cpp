@@ -9,7 +9,10 @@
 #include "platform/date_format.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QUuid>
+
+#include <array>
 
 namespace customers::vcard {
 
@@ -19,27 +22,54 @@ namespace {
 const QUuid kUidNamespace(QStringLiteral("{6f1c2a7e-3b5d-4c8e-9a41-d2e7b0c5f934}"));
 
 constexpr qsizetype kFlushBytes = 1 << 20;
+constexpr qsizetype kMaxCachedDates = 20000;
 
-void appendProperty(QByteArray& out, QByteArray& line, const char* head, QByteArrayView value)
+QStringView trimmedView(QStringView v)
 {
-    line.clear();
-    line.append(head);
-    line.append(value);
-    appendFolded(out, line);
+    while (!v.isEmpty() && v.front().unicode() <= 32)
+        v = v.sliced(1);
+    while (!v.isEmpty() && v.back().unicode() <= 32)
+        v.chop(1);
+    return v;
 }
 
-QByteArray escapedList(const QStringList& items)
-{
-    QByteArray out;
-    for (const QString& item : items) {
-        if (common::IsBlank(item))
-            continue;
-        if (!out.isEmpty())
-            out += ',';
-        out += escapeText(item);
+// One content line at a time, built in a buffer kept from card to card.
+class PropertyWriter {
+public:
+    explicit PropertyWriter(QByteArray& out)
+        : m_out(out)
+    {
     }
-    return out;
-}
+    PropertyWriter& start(const char* head)
+    {
+        m_line.resize(0);
+        m_line.append(head);
+        return *this;
+    }
+    PropertyWriter& raw(QByteArrayView bytes)
+    {
+        m_line.append(bytes);
+        return *this;
+    }
+    PropertyWriter& text(QStringView value)
+    {
+        appendEscaped(m_line, value);
+        return *this;
+    }
+    // Two trimmed texts joined by a blank, as one text trimmed.
+    PropertyWriter& joined(QStringView first, QStringView second)
+    {
+        text(first);
+        if (!first.isEmpty() && !second.isEmpty())
+            m_line.append(' ');
+        return text(second);
+    }
+    void end() { appendFolded(m_out, m_line); }
+
+private:
+    QByteArray& m_out;
+    QByteArray m_line;
+};
 
 // The date of entry as the card carries it: a date in the short date format
 // of this system as YYYY-MM-DD, anything else as it stands.
@@ -51,14 +81,51 @@ QString cardDate(const QString& date, const platform::datefmt::DateReader& reade
     return date;
 }
 
+// Whether a text may be the short date of some day: the short date format
+// writes digits, a minus sign and its own separators only. Reading the many
+// texts that cannot be one (dates in another format) would be slow.
+class ShortDateShape {
+public:
+    ShortDateShape()
+    {
+        const QLocale locale = platform::datefmt::locale();
+        m_allowed = locale.negativeSign();
+        for (const QChar c : platform::datefmt::shortDateFormat()) {
+            if (c == u'd' || c == u'M' || c == u'y')
+                continue;
+            if (c.isLetter() || c == u'\'') {
+                m_anyText = true; // names of days or months, quoted text
+                return;
+            }
+            m_allowed += c;
+        }
+    }
+
+    bool mayBeDate(QStringView text) const
+    {
+        if (m_anyText)
+            return true;
+        for (const QChar c : text)
+            if (!c.isDigit() && !m_allowed.contains(c))
+                return false;
+        return true;
+    }
+
+private:
+    QString m_allowed;
+    bool m_anyText = false;
+};
+
 } // namespace
 
-bool houseNumberFirst(const QString& country)
+bool houseNumberFirst(QStringView country)
 {
-    static const QStringList countries{QStringLiteral("US"), QStringLiteral("USA"), QStringLiteral("GB"),
-                                       QStringLiteral("UK"), QStringLiteral("CA"),  QStringLiteral("AU"),
-                                       QStringLiteral("NZ"), QStringLiteral("IE")};
-    return countries.contains(common::Trimmed(country), Qt::CaseInsensitive);
+    static const char* const countries[] = {"US", "USA", "GB", "UK", "CA", "AU", "NZ", "IE"};
+    const QStringView code = trimmedView(country);
+    for (const char* name : countries)
+        if (code.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 QByteArray customerUid(const QString& number, int occurrence)
@@ -69,51 +136,62 @@ QByteArray customerUid(const QString& number, int occurrence)
 
 void appendCard(QByteArray& out, const CustomerFields& raw, const QStringList& products, const QByteArray& uid)
 {
-    CustomerFields f;
+    std::array<QStringView, kFieldCount> f;
     for (int k = 0; k < kFieldCount; ++k)
-        f[k] = common::Trimmed(raw[k]);
-    QByteArray line;
+        f[k] = trimmedView(raw[k]);
+    PropertyWriter p(out);
     out.append("BEGIN:VCARD\r\nVERSION:4.0\r\n");
-    appendProperty(out, line, "UID:", uid);
+    p.start("UID:").raw(uid).end();
 
-    QString formatted = common::Trimmed(f[PosFirstName] + QLatin1Char(' ') + f[PosName]);
-    for (const int fallback : {PosCompany, PosEmail, PosNumber})
-        if (formatted.isEmpty())
-            formatted = f[fallback];
-    appendProperty(out, line, "FN:", escapeText(formatted));
-    appendProperty(out, line, "N:",
-                   escapeText(f[PosName]) + ';' + escapeText(f[PosFirstName]) + ";;" + escapeText(f[PosTitle]) + ';');
+    p.start("FN:");
+    if (!f[PosFirstName].isEmpty() || !f[PosName].isEmpty())
+        p.joined(f[PosFirstName], f[PosName]);
+    else
+        p.text(!f[PosCompany].isEmpty() ? f[PosCompany] : !f[PosEmail].isEmpty() ? f[PosEmail] : f[PosNumber]);
+    p.end();
+    p.start("N:").text(f[PosName]).raw(";").text(f[PosFirstName]).raw(";;").text(f[PosTitle]).raw(";").end();
     if (!f[PosCompany].isEmpty())
-        appendProperty(out, line, "ORG:", escapeText(f[PosCompany]));
+        p.start("ORG:").text(f[PosCompany]).end();
     if (!f[PosEmail].isEmpty())
-        appendProperty(out, line, "EMAIL:", escapeText(f[PosEmail]));
+        p.start("EMAIL:").text(f[PosEmail]).end();
 
     const bool hasAddress = !(f[PosStreet].isEmpty() && f[PosHouseNumber].isEmpty() && f[PosCity].isEmpty()
                               && f[PosPostcode].isEmpty() && f[PosCountry].isEmpty());
     if (hasAddress) {
-        const QString street = houseNumberFirst(f[PosCountry])
-            ? common::Trimmed(f[PosHouseNumber] + QLatin1Char(' ') + f[PosStreet])
-            : common::Trimmed(f[PosStreet] + QLatin1Char(' ') + f[PosHouseNumber]);
-        appendProperty(out, line, "ADR;TYPE=work:",
-                       ";;" + escapeText(street) + ';' + escapeText(f[PosCity]) + ";;" + escapeText(f[PosPostcode])
-                           + ';' + escapeText(f[PosCountry]));
+        p.start("ADR;TYPE=work:;;");
+        if (houseNumberFirst(f[PosCountry]))
+            p.joined(f[PosHouseNumber], f[PosStreet]);
+        else
+            p.joined(f[PosStreet], f[PosHouseNumber]);
+        p.raw(";").text(f[PosCity]).raw(";;").text(f[PosPostcode]).raw(";").text(f[PosCountry]).end();
     }
     if (!f[PosPhone].isEmpty())
-        appendProperty(out, line, "TEL;TYPE=work,voice:", escapeText(f[PosPhone]));
+        p.start("TEL;TYPE=work,voice:").text(f[PosPhone]).end();
     if (!f[PosMobile].isEmpty())
-        appendProperty(out, line, "TEL;TYPE=cell:", escapeText(f[PosMobile]));
+        p.start("TEL;TYPE=cell:").text(f[PosMobile]).end();
     if (!f[PosFax].isEmpty())
-        appendProperty(out, line, "TEL;TYPE=fax:", escapeText(f[PosFax]));
-    if (const QByteArray categories = escapedList(products); !categories.isEmpty())
-        appendProperty(out, line, "CATEGORIES:", categories);
+        p.start("TEL;TYPE=fax:").text(f[PosFax]).end();
+    bool anyProduct = false;
+    for (const QString& item : products) {
+        if (common::isBlank(item))
+            continue;
+        if (anyProduct)
+            p.raw(",");
+        else
+            p.start("CATEGORIES:");
+        p.text(item);
+        anyProduct = true;
+    }
+    if (anyProduct)
+        p.end();
     if (!f[PosNumber].isEmpty())
-        appendProperty(out, line, "X-KTX-NUMBER:", escapeText(f[PosNumber]));
+        p.start("X-KTX-NUMBER:").text(f[PosNumber]).end();
     if (!f[PosDate].isEmpty())
-        appendProperty(out, line, "X-KTX-DATE:", escapeText(f[PosDate]));
+        p.start("X-KTX-DATE:").text(f[PosDate]).end();
     // Also when empty: then the street line holds no house number, even
     // where it ends with a number.
     if (hasAddress)
-        appendProperty(out, line, "X-KTX-HOUSE-NUMBER:", escapeText(f[PosHouseNumber]));
+        p.start("X-KTX-HOUSE-NUMBER:").text(f[PosHouseNumber]).end();
     out.append("END:VCARD\r\n");
 }
 
@@ -122,6 +200,10 @@ qsizetype exportCustomers(const CustomerStore& store, const std::vector<qint32>*
 {
     const QSet<QString> withProducts = numbersWithProductFiles(dataFolder);
     const platform::datefmt::DateReader dates;
+    // A file holds a few thousand distinct dates of entry; reading one in a
+    // format other than the short date format of now is slow.
+    QHash<QString, QString> cardDates;
+    const ShortDateShape shape;
     KeySet numbersSeen;
     QHash<QString, int> repeated; // numbers that several customers share: how many so far
 
@@ -133,7 +215,8 @@ qsizetype exportCustomers(const CustomerStore& store, const std::vector<qint32>*
         const qsizetype lineIndex = order ? qsizetype((*order)[size_t(i)]) : i + 1;
         CustomerFields fields = splitCustomerLine(store.line(lineIndex));
         for (QString& v : fields)
-            v = common::Trimmed(v);
+            if (trimmedView(v).size() != v.size())
+                v = trimmedView(v).toString();
         const QString& number = fields[PosNumber];
 
         int occurrence = 1;
@@ -142,7 +225,15 @@ qsizetype exportCustomers(const CustomerStore& store, const std::vector<qint32>*
         QStringList products;
         if (withProducts.contains(number))
             products = readProductFile(dataFolder, number).value_or(QStringList());
-        fields[PosDate] = cardDate(fields[PosDate], dates);
+        if (QString& date = fields[PosDate]; shape.mayBeDate(date)) {
+            auto known = cardDates.constFind(date);
+            if (known == cardDates.cend()) {
+                if (cardDates.size() >= kMaxCachedDates)
+                    cardDates.clear(); // dates with times of day: seldom the same twice
+                known = cardDates.insert(date, cardDate(date, dates));
+            }
+            date = *known;
+        }
         appendCard(out, fields, products, customerUid(number, occurrence));
         if (out.size() >= kFlushBytes) {
             file.write(out);

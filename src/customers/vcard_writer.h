@@ -29,7 +29,7 @@ class CustomerStore;
 namespace customers::vcard {
 
 // The house number comes first in the street line in these countries.
-bool houseNumberFirst(const QString& country);
+bool houseNumberFirst(QStringView country);
 
 // The UID of a customer number's n-th customer (n from 1).
 QByteArray customerUid(const QString& number, int occurrence = 1);

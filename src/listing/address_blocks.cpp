@@ -6,7 +6,7 @@
 namespace listing {
 
 using common::ExtractField;
-using common::Trimmed;
+using common::trimmed;
 
 namespace {
 
@@ -42,7 +42,7 @@ QStringList addressBlockLines(QStringView line, AddressLayout layout)
         lines << field(Country).toUpper();
     }
     for (QString& l : lines)
-        l = Trimmed(l);
+        l = trimmed(l);
     return lines;
 }
 

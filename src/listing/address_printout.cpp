@@ -23,7 +23,7 @@ void drawBlock(platform::PrintCanvas& canvas, const AddressSheet& sheet, int x, 
 
 } // namespace
 
-AddressPrintResult PrintAddressBlocks(platform::PrintTarget& target, const AddressPrintRun& run,
+AddressPrintResult printAddressBlocks(platform::PrintTarget& target, const AddressPrintRun& run,
                                       AddressPrintObserver* observer)
 {
     AddressPrintObserver silent;

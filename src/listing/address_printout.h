@@ -38,7 +38,7 @@ struct AddressPrintResult {
 };
 
 // Throws AppError when the job cannot begin or end.
-AddressPrintResult PrintAddressBlocks(platform::PrintTarget& target, const AddressPrintRun& run,
+AddressPrintResult printAddressBlocks(platform::PrintTarget& target, const AddressPrintRun& run,
                                       AddressPrintObserver* observer = nullptr);
 
 } // namespace listing

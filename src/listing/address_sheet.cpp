@@ -23,7 +23,7 @@ constexpr double kPitch = 500;
 std::optional<int> fieldNumber(const QString& text)
 {
     bool ok = false;
-    const int value = common::Trimmed(text).toInt(&ok, 10);
+    const int value = common::trimmed(text).toInt(&ok, 10);
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
@@ -56,7 +56,7 @@ platform::PrintFont addressFont()
 bool isPrintRangeValid(const QString& fromField, const QString& toField)
 {
     const auto value = [](const QString& text) {
-        if (common::IsBlank(text))
+        if (common::isBlank(text))
             return 0;
         const std::optional<int> n = fieldNumber(text);
         return n && *n != 0 ? *n : 1;

@@ -21,7 +21,7 @@ QByteArray shownLine(QByteArrayView rest)
         if (!more)
             continue;
         const qsizetype hit = rest.indexOf(';');
-        line += common::ExtractFieldBytes(hit < 0 ? rest : rest.first(hit), 0);
+        line += common::extractFieldBytes(hit < 0 ? rest : rest.first(hit), 0);
         more = hit >= 0;
         if (more)
             rest = rest.sliced(hit + 1);

@@ -36,7 +36,7 @@ bool rowMatches(QByteArrayView line, QByteArrayView needle, bool matchCase)
     qsizetype pos = 0;
     for (int k = 0; k < kSearchedFields; ++k) {
         const qsizetype hit = line.indexOf(';', pos);
-        const QByteArrayView cell = common::ExtractFieldBytes(line.sliced(pos, (hit < 0 ? line.size() : hit) - pos), 0);
+        const QByteArrayView cell = common::extractFieldBytes(line.sliced(pos, (hit < 0 ? line.size() : hit) - pos), 0);
         if (matchCase ? cell == needle : equalIgnoringCase(cell, needle))
             return true;
         if (hit < 0)
@@ -50,7 +50,7 @@ bool rowMatches(QByteArrayView line, QByteArrayView needle, bool matchCase)
 
 SearchResult findNextMatch(const CustomerRows& rows, const QString& text, bool matchCase)
 {
-    if (common::IsBlank(text))
+    if (common::isBlank(text))
         return {SearchOutcome::Ignored, -1};
     const qsizetype last = rows.rowCount() - 1;
     if (SearchStart < 0)

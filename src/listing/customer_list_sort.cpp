@@ -137,7 +137,7 @@ public:
             k.line = qint32(m_rows.recordLine(i));
             if (m_field < 0)
                 continue; // the empty column: every row equal
-            const QByteArrayView cell = common::ExtractFieldBytes(m_rows.storedLine(i), m_field);
+            const QByteArrayView cell = common::extractFieldBytes(m_rows.storedLine(i), m_field);
             switch (m_kind) {
             case SortKind::Text: textKey(cell, k); break;
             case SortKind::Integer: k.head = biased(integerKey(cell)); break;

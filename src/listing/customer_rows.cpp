@@ -37,7 +37,7 @@ QString CustomerRows::cellText(qsizetype row, int column) const
         return {};
     // Only the field is decoded: ';' and the bytes trimming drops are the
     // same characters in both stored forms.
-    return m_store.fromStored(common::ExtractFieldBytes(storedLine(row), column - 1));
+    return m_store.fromStored(common::extractFieldBytes(storedLine(row), column - 1));
 }
 
 void CustomerRows::setOrder(std::vector<qint32> order)

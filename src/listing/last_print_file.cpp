@@ -24,8 +24,8 @@ bool isRecordNumber(const QString& text)
 
 bool storeLastPrintRange(const QString& path, const QString& from, const QString& to)
 {
-    const QString a = common::Trimmed(from);
-    const QString b = common::Trimmed(to);
+    const QString a = common::trimmed(from);
+    const QString b = common::trimmed(to);
     if (a.isEmpty() || b.isEmpty())
         return false;
     platform::writeTextFile(path, {a, b});
@@ -39,8 +39,8 @@ std::optional<std::pair<QString, QString>> loadLastPrintRange(const QString& pat
     const QStringList lines = platform::readTextFile(path).lines;
     if (lines.size() < 2)
         return std::nullopt;
-    const QString a = common::Trimmed(lines[0]);
-    const QString b = common::Trimmed(lines[1]);
+    const QString a = common::trimmed(lines[0]);
+    const QString b = common::trimmed(lines[1]);
     if (!isRecordNumber(a) || !isRecordNumber(b))
         return std::nullopt;
     return std::pair{a, b};

@@ -6,17 +6,17 @@
 
 namespace mailing {
 
-QString LoadEditorText(const QString& path)
+QString loadEditorText(const QString& path)
 {
-    return ReadMessageText(path).join(QLatin1Char('\n'));
+    return readMessageText(path).join(QLatin1Char('\n'));
 }
 
-void SaveEditorText(const QString& path, const QString& text)
+void saveEditorText(const QString& path, const QString& text)
 {
     platform::TextFormat format;
     if (platform::fileExists(path)) {
         try {
-            format = platform::parseText(ReadMessageTextBytes(path)).format;
+            format = platform::parseText(readMessageTextBytes(path)).format;
         } catch (const platform::AppError&) {
             // Not a text file we could read: it is replaced by a new one.
         }

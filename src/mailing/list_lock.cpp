@@ -43,12 +43,12 @@ ListHolder parseHolder(const QByteArray& text)
 
 } // namespace
 
-QString ListLockPath(const QString& listPath)
+QString listLockPath(const QString& listPath)
 {
     return listPath + QStringLiteral(".lock");
 }
 
-QString ListInUseText(ListUse use, const QString& listPath, const ListHolder& h, int language)
+QString listInUseText(ListUse use, const QString& listPath, const ListHolder& h, int language)
 {
     const bool de = language == 0;
     const QString unknown = QStringLiteral("?");
@@ -80,7 +80,7 @@ QString ListInUseText(ListUse use, const QString& listPath, const ListHolder& h,
 
 ListLock::ListLock(const QString& listPath)
 {
-    const QString path = ListLockPath(listPath);
+    const QString path = listLockPath(listPath);
     if (m_lock.tryLock(path, holderLines()))
         return;
     // The holder writes its lines just after it has taken the lock; a

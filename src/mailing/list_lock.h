@@ -12,7 +12,7 @@
 
 namespace mailing {
 
-QString ListLockPath(const QString& listPath);
+QString listLockPath(const QString& listPath);
 
 // Who holds a list, as the holder wrote it into the lock file.
 struct ListHolder {
@@ -27,7 +27,7 @@ enum class ListUse { Mailing, Building, Saving };
 
 // "The mailing was not started: the recipient list X is in use by user on
 // host (process 123, since ...)." in the language (0 German, else English).
-QString ListInUseText(ListUse use, const QString& listPath, const ListHolder& holder, int language);
+QString listInUseText(ListUse use, const QString& listPath, const ListHolder& holder, int language);
 
 class ListLock {
 public:

@@ -2,6 +2,7 @@
 
 #include "common/app_config.h"
 #include "common/trimmed.h"
+#include "mailing/list_unsubscribe.h"
 #include "mailing/mail_journal.h"
 #include "mailing/mail_settings.h"
 #include "mailing/mail_texts.h"
@@ -21,8 +22,8 @@
 
 namespace mailing {
 
-using common::IsBlank;
-using common::Trimmed;
+using common::isBlank;
+using common::trimmed;
 using platform::dialogs;
 
 MailDispatcherObserver::~MailDispatcherObserver() = default;
@@ -40,7 +41,7 @@ struct MailDispatcher::RunGuard {
 };
 
 MailDispatcher::MailDispatcher()
-    : DefaultMessageFile(DefaultMessageFilePath(0))
+    : DefaultMessageFile(defaultMessageFilePath(0))
 {
 }
 
@@ -102,7 +103,7 @@ void MailDispatcher::rowFinished(int row, RowResult result, const QString& recip
         m_observer->rowFinished({row, m_summary.rows, result, recipient, marker});
 }
 
-void MailDispatcher::ClearMessageFields()
+void MailDispatcher::clearMessageFields()
 {
     setMessage({});
     setText(MailField::EditMail, m_fields.EditMail, {});
@@ -120,15 +121,14 @@ void MailDispatcher::Disconnect()
     IdSMTP.disconnect();
 }
 
-void MailDispatcher::StartMailing()
+void MailDispatcher::startMailing()
 {
     // A program being ended starts nothing new.
     if (m_running || platform::shutdownRequested())
         return;
     m_summary = {};
-    ClearMessageFields();
-    const MailWindowFields& f = m_fields;
-    if (IsBlank(f.EditHost) || IsBlank(f.EditUser) || IsBlank(f.MaskEdit) || IsBlank(f.EditPort)) {
+    clearMessageFields();
+    if (!hasAccountData()) {
         if (!UnattendedMode)
             dialogs().error(mailTexts(Language).accountIncomplete);
         return;
@@ -137,6 +137,12 @@ void MailDispatcher::StartMailing()
     setProgress(0, m_fields.ProgressBar1.maximum);
     setStatus(m_fields.PanelMessage.text, PanelColour::Navy);
     RunMailing();
+}
+
+bool MailDispatcher::hasAccountData() const
+{
+    const MailWindowFields& f = m_fields;
+    return !isBlank(f.EditHost) && !isBlank(f.EditUser) && !isBlank(f.MaskEdit) && !isBlank(f.EditPort);
 }
 
 void MailDispatcher::RunMailing()
@@ -149,8 +155,8 @@ void MailDispatcher::RunMailing()
     const MailTexts& t = mailTexts(Language);
     m_summary = {};
     RunErrorText.clear();
-    if (IsBlank(ListFile))
-        ListFile = DefaultListPath();
+    if (isBlank(ListFile))
+        ListFile = defaultListPath();
 
     if (!platform::fileExists(ListFile) && !UnattendedMode) {
         if (!dialogs().confirm(t.listNotFoundQuestion))
@@ -176,15 +182,15 @@ void MailDispatcher::RunMailing()
     if (!lock.held()) {
         m_summary.listInUse = true;
         m_summary.holder = lock.holder();
-        const QString text = ListInUseText(ListUse::Mailing, listPath, lock.holder(), Language);
+        const QString text = listInUseText(ListUse::Mailing, listPath, lock.holder(), Language);
         setStatus(text, PanelColour::Maroon);
         dialogs().error(text);
         return;
     }
-    RecipientList list = ReadRecipientList(listPath);
-    const QString filesPrint = FilesFingerprint(list.lines, DefaultMessageFile);
+    RecipientList list = readRecipientList(listPath);
+    const QString filesPrint = filesFingerprint(list.lines, DefaultMessageFile);
     // What a killed run left in its journal reaches the list first.
-    const InterruptedRun interrupted = RecoverJournal(listPath, list, filesPrint);
+    const InterruptedRun interrupted = recoverJournal(listPath, list, filesPrint);
     const int n = int(list.lines.size());
     m_summary.rows = n;
     m_summary.interruptedFound = interrupted.found;
@@ -208,6 +214,9 @@ void MailDispatcher::RunMailing()
             carried += interrupted.uncertain;
         }
     }
+    // An opt-out list that cannot be read ends the run before the first
+    // question and the first mail.
+    m_optOuts.current();
     if (!askOnce(list, skip))
         return;
 
@@ -220,7 +229,7 @@ void MailDispatcher::RunMailing()
     m_pacing.retryPauses = common::config::mailRetryPauses();
     m_lastSend = {};
 
-    const JournalHeader header{QDateTime::currentDateTime(), ListFingerprint(list.lines), filesPrint};
+    const JournalHeader header{QDateTime::currentDateTime(), listFingerprint(list.lines), filesPrint};
     MailJournal journal(listPath, header, carried, n);
     m_journal = &journal;
     // However the run ends: no journal for later sends, no expected end shown.
@@ -233,7 +242,7 @@ void MailDispatcher::RunMailing()
     });
     int rowsLeft = 0;
     for (int i = 0; i < n; ++i)
-        rowsLeft += !IsBlank(list.lines[i]) && !skip.contains(i);
+        rowsLeft += !isBlank(list.lines[i]) && !skip.contains(i);
 
     m_runStatus = t.mailingStarted;
     setStatus(m_runStatus, m_fields.PanelMessage.colour);
@@ -242,7 +251,7 @@ void MailDispatcher::RunMailing()
     // A run that ends early keeps the markers of the rows done so far, so
     // that the list still tells what went out and what failed.
     auto keepMarkers = [&] {
-        if (m_summary.sent + m_summary.failed + m_summary.uncertain > 0)
+        if (m_summary.sent + m_summary.failed + m_summary.uncertain + m_summary.optedOut > 0)
             writeBack(listPath, list);
     };
     try {
@@ -261,7 +270,7 @@ void MailDispatcher::RunMailing()
                 continue;
             }
             const RowEnd end = processRow(i, list.lines[i - 1]);
-            if (!IsBlank(list.lines[i - 1]))
+            if (!isBlank(list.lines[i - 1]))
                 showExpectedEnd(--rowsLeft);
             if (end == RowEnd::LoginRefused) {
                 // Every further row would log in again with the same account,
@@ -288,7 +297,7 @@ void MailDispatcher::RunMailing()
     // that the next run can send the rest and asks about those rows.
     // A list that another program rewrote meanwhile is not written: the
     // journal then stays open, so that the next run still knows what went.
-    const bool complete = !StopRequested && m_summary.uncertain == 0 && ListStillAsRead(listPath, list);
+    const bool complete = !StopRequested && m_summary.uncertain == 0 && listStillAsRead(listPath, list);
     if (complete)
         journal.finish();
     const bool written = writeBack(listPath, list);
@@ -302,47 +311,58 @@ void MailDispatcher::RunMailing()
         setStatus(t.mailingAborted, PanelColour::Maroon);
         return;
     }
-    QString done = QString::number(m_summary.sent) + t.mailsSent;
+    setStatus(sentStatus(), PanelColour::Navy);
+}
+
+QString MailDispatcher::sentStatus() const
+{
+    const MailTexts& t = mailTexts(Language);
+    QString text = QString::number(m_summary.sent) + t.mailsSent;
     if (m_summary.uncertain > 0)
-        done += t.uncertainNote.arg(m_summary.uncertain);
-    setStatus(done, PanelColour::Navy);
+        text += t.uncertainNote.arg(m_summary.uncertain);
+    if (m_summary.optedOut > 0)
+        text += t.optedOutCount.arg(m_summary.optedOut);
+    return text;
+}
+
+bool MailDispatcher::skipOptedOut(int i, RecipientRow& row, QString& line)
+{
+    if (!m_optOuts.current().contains(row.email))
+        return false;
+    ++m_summary.optedOut;
+    row.sent = mailTexts(Language).optedOut;
+    line = dispatchedRowLine(row);
+    setText(MailField::Edit1, m_fields.Edit1, QString::number(i));
+    rowFinished(i, RowResult::OptedOut, row.email, row.sent);
+    return true;
 }
 
 MailDispatcher::RowEnd MailDispatcher::processRow(int i, QString& line)
 {
-    if (IsBlank(line))
+    if (isBlank(line))
         return RowEnd::Next;
     const MailTexts& t = mailTexts(Language);
-    RecipientRow row = ParseRecipientRow(line);
-    setText(MailField::EditMail, m_fields.EditMail, row.email);
-    setText(MailField::EditSubject, m_fields.EditSubject, row.subject);
-    setText(MailField::EditPatch, m_fields.EditPatch, Trimmed(row.attachment));
+    RecipientRow row = parseRecipientRow(line);
+    showRow(row);
+    // No mail, and no question about its text either.
+    if (skipOptedOut(i, row, line))
+        return RowEnd::Next;
 
-    CurrentMessageFile = ChooseMessageFile(row.textFile, DefaultMessageFile);
-    setFormat(FormatForFile(CurrentMessageFile));
-    QStringList text;
-    try {
-        text = ReadMessageText(CurrentMessageFile);
-    } catch (const NotMessageTextError& e) {
-        // A PDF named by mistake, a file of gigabytes: this row fails, the others go out.
-        setMessage({});
-        setText(MailField::Edit1, m_fields.Edit1, QString::number(i));
-        const bool tooLarge = e.reason() == NotMessageTextError::Reason::TooLarge;
-        markRow(i, row, line, RowResult::Failed,
-                tooLarge ? t.messageTooLarge.arg(kMaxMessageTextBytes / (1024 * 1024)) : t.messageNotText);
+    CurrentMessageFile = chooseMessageFile(row.textFile, DefaultMessageFile);
+    // A PDF named by mistake, a file of gigabytes: this row fails, the others go out.
+    if (const std::optional<QString> notText = loadRowMessage(i, row)) {
+        markRow(i, row, line, RowResult::Failed, *notText);
         return RowEnd::Next;
     }
-    setMessage(ReplacePlaceholders(text, row.firstName, row.name));
-    setText(MailField::Edit1, m_fields.Edit1, QString::number(i));
 
-    if (IsBlank(m_fields.Memo2.join(QLatin1Char('\n')))) {
+    if (isBlank(m_fields.Memo2.join(QLatin1Char('\n')))) {
         RunErrorText += t.emptyMail;
         ++m_summary.emptyMessages;
         rowFinished(i, RowResult::EmptyMessage, row.email, {});
         return RowEnd::Next;
     }
 
-    if (IsBlank(m_fields.EditMail)) {
+    if (isBlank(m_fields.EditMail)) {
         markRow(i, row, line, RowResult::Failed, t.invalidAddress);
         return RowEnd::Next;
     }
@@ -360,6 +380,32 @@ MailDispatcher::RowEnd MailDispatcher::processRow(int i, QString& line)
     else
         markRow(i, row, line, m_uncertain ? RowResult::Uncertain : RowResult::Failed, m_failureMarker);
     return RowEnd::Next;
+}
+
+void MailDispatcher::showRow(const RecipientRow& row)
+{
+    setText(MailField::EditMail, m_fields.EditMail, row.email);
+    setText(MailField::EditSubject, m_fields.EditSubject, row.subject);
+    setText(MailField::EditPatch, m_fields.EditPatch, trimmed(row.attachment));
+}
+
+std::optional<QString> MailDispatcher::loadRowMessage(int i, const RecipientRow& row)
+{
+    setFormat(formatForFile(CurrentMessageFile));
+    QStringList text;
+    try {
+        text = readMessageText(CurrentMessageFile);
+    } catch (const NotMessageTextError& e) {
+        setMessage({});
+        setText(MailField::Edit1, m_fields.Edit1, QString::number(i));
+        const MailTexts& t = mailTexts(Language);
+        return e.reason() == NotMessageTextError::Reason::TooLarge
+            ? t.messageTooLarge.arg(kMaxMessageTextBytes / (1024 * 1024))
+            : t.messageNotText;
+    }
+    setMessage(replacePlaceholders(text, row.firstName, row.name));
+    setText(MailField::Edit1, m_fields.Edit1, QString::number(i));
+    return std::nullopt;
 }
 
 void MailDispatcher::markRow(int i, RecipientRow& row, QString& line, RowResult result, const QString& failure)
@@ -383,7 +429,7 @@ void MailDispatcher::markRow(int i, RecipientRow& row, QString& line, RowResult 
         row.sent = failure;
         break;
     }
-    line = DispatchedRowLine(row);
+    line = dispatchedRowLine(row);
     // On disk before the next mail goes out.
     if (m_journal) {
         try {
@@ -393,7 +439,7 @@ void MailDispatcher::markRow(int i, RecipientRow& row, QString& line, RowResult 
             const QString outcome = result == RowResult::Sent ? t.outcomeSent
                 : result == RowResult::Uncertain              ? t.outcomeUncertain
                                                               : t.outcomeFailed;
-            throw platform::AppError(t.journalWriteFailed.arg(Trimmed(row.email), outcome, e.message()));
+            throw platform::AppError(t.journalWriteFailed.arg(trimmed(row.email), outcome, e.message()));
         }
     }
     rowFinished(i, result, row.email, row.sent);
@@ -402,8 +448,8 @@ void MailDispatcher::markRow(int i, RecipientRow& row, QString& line, RowResult 
 void MailDispatcher::SendCurrentMail()
 {
     MailFailed = false;
-    const QString to = Trimmed(m_fields.EditMail);
-    const QString subject = Trimmed(m_fields.EditSubject);
+    const QString to = trimmed(m_fields.EditMail);
+    const QString subject = trimmed(m_fields.EditSubject);
     if (to.isEmpty()) {
         MailFailed = true;
         return;
@@ -426,37 +472,19 @@ bool MailDispatcher::SendMailMessage(const QString& to, const QString& cc, const
     // ends the command here, before anything is sent; No sends nothing.
     std::optional<int> port = m_runPort;
     if (!m_running)
-        port = CheckPortBeforeSend(m_fields.EditPort, Language, ConfirmUnusualPort);
+        port = checkPortBeforeSend(m_fields.EditPort, Language, ConfirmUnusualPort);
     if (!port)
         return false;
-    IdSMTP.host = Trimmed(m_fields.EditHost);
-    IdSMTP.username = Trimmed(m_fields.EditUser);
-    IdSMTP.password = Trimmed(m_fields.MaskEdit);
+    IdSMTP.host = trimmed(m_fields.EditHost);
+    IdSMTP.username = trimmed(m_fields.EditUser);
+    IdSMTP.password = trimmed(m_fields.MaskEdit);
     IdSMTP.port = *port;
     // A run reads the program setting once, at its start.
     if (!m_running)
         IdSMTP.caFile = common::config::mailCaFile();
 
-    IdMessage.clear(); // multipart/mixed
-    IdMessage.from.setText(Trimmed(m_fields.EditUser));
-    IdMessage.sender.setText(Trimmed(IdMessage.from.text()));
-    IdMessage.recipients.setEmailAddresses(Trimmed(to));
-    IdMessage.ccList.setEmailAddresses(cc);
-    IdMessage.subject = subject;
-    IdMessage.body = body;
-    if (m_fields.SelHtml == MessageFormat::Html) {
-        IdMessage.messageParts.append(platform::MailTextPart{body, QStringLiteral("text/html")});
-        IdMessage.messageParts.append(platform::MailTextPart{{}, QStringLiteral("text/plain")});
-    }
+    fillMessage(to, cc, body, subject);
     IdSMTP.authType = IdSMTP.password.isEmpty() ? platform::SmtpAuth::None : platform::SmtpAuth::Default;
-
-    // An attachment that cannot be read ends the command before anything is sent.
-    const QString attachment = Trimmed(m_fields.EditPatch);
-    if (!attachment.isEmpty() && platform::fileExists(attachment)) {
-        const platform::MailAttachment file(attachment);
-        file.checkReadable();
-        IdMessage.messageParts.append(file);
-    }
 
     for (int attempt = 1;; ++attempt) {
         try {
@@ -492,6 +520,32 @@ bool MailDispatcher::SendMailMessage(const QString& to, const QString& cc, const
     }
 }
 
+void MailDispatcher::fillMessage(const QString& to, const QString& cc, const QStringList& body,
+                                 const QString& subject)
+{
+    IdMessage.clear(); // multipart/mixed
+    IdMessage.from.setText(trimmed(m_fields.EditUser));
+    IdMessage.sender.setText(trimmed(IdMessage.from.text()));
+    IdMessage.recipients.setEmailAddresses(trimmed(to));
+    IdMessage.ccList.setEmailAddresses(cc);
+    IdMessage.subject = subject;
+    IdMessage.body = body;
+    if (m_fields.SelHtml == MessageFormat::Html) {
+        IdMessage.messageParts.append(platform::MailTextPart{body, QStringLiteral("text/html")});
+        IdMessage.messageParts.append(platform::MailTextPart{{}, QStringLiteral("text/plain")});
+    }
+    // Where the recipient unsubscribes: a header, and "$Unsubscribe" in the text.
+    applyListUnsubscribe(IdMessage, ListUnsubscribe::fromProgramSettings());
+
+    // An attachment that cannot be read ends the command before anything is sent.
+    const QString attachment = trimmed(m_fields.EditPatch);
+    if (!attachment.isEmpty() && platform::fileExists(attachment)) {
+        const platform::MailAttachment file(attachment);
+        file.checkReadable();
+        IdMessage.messageParts.append(file);
+    }
+}
+
 bool MailDispatcher::mailFailed(const std::exception& e)
 {
     const auto* smtp = dynamic_cast<const platform::SmtpError*>(&e);
@@ -500,8 +554,8 @@ bool MailDispatcher::mailFailed(const std::exception& e)
         : QString::fromLocal8Bit(e.what());
     const MailTexts& t = mailTexts(Language);
     m_uncertain = smtp && smtp->failure() == platform::SmtpFailure::Uncertain;
-    m_failureMarker = smtp ? FailureMarker(*smtp, IdSMTP.host, QDateTime::currentDateTime(), Language)
-                           : CellText(t.sendFailed.arg(detail));
+    m_failureMarker = smtp ? failureMarker(*smtp, IdSMTP.host, QDateTime::currentDateTime(), Language)
+                           : cellText(t.sendFailed.arg(detail));
     // A refused login fails every mail of the account alike: it gets a
     // box that says so, and a run ends there.
     m_loginRefused = dynamic_cast<const platform::SmtpLoginError*>(&e) != nullptr;
@@ -515,7 +569,7 @@ bool MailDispatcher::mailFailed(const std::exception& e)
 void MailDispatcher::OpenDefaultMessageText()
 {
     if (platform::fileExists(DefaultMessageFile)) {
-        setMessage(ReadMessageText(DefaultMessageFile));
+        setMessage(readMessageText(DefaultMessageFile));
         CurrentMessageFile = DefaultMessageFile;
         return;
     }

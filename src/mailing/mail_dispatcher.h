@@ -12,7 +12,7 @@
 //
 // A run lets pending input through between rows (observer), so a host must
 // keep a second run, a test mail or a list edit from starting meanwhile:
-// IsRunning() says when one is active, and StartMailing / RunMailing do
+// isRunning() says when one is active, and startMailing / RunMailing do
 // nothing then.
 //
 // A run holds the list's lock (list_lock.h) for its whole length, so no
@@ -32,6 +32,7 @@
 // once, before the first mail; a scheduled run asks none.
 #include "mailing/list_lock.h"
 #include "mailing/mail_window_fields.h"
+#include "mailing/opt_out_list.h"
 #include "platform/mail_message.h"
 #include "platform/smtp_client.h"
 
@@ -41,6 +42,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace mailing {
 
@@ -76,6 +78,18 @@ struct MailRunSummary {
     int failed = 0;
     int uncertain = 0;      // went out, but no reply came
     int emptyMessages = 0;
+    int optedOut = 0;       // rows whose address is on the opt-out list
+};
+
+// How the last dry run ended.
+struct DryRunSummary {
+    bool started = false; // the list was read and its rows walked
+    bool stopped = false; // by the stop request (or the end of the program)
+    QString listFile;
+    int rows = 0;         // lines of the list, blank ones included
+    int written = 0;
+    int optedOut = 0;
+    QStringList problems; // "7: why" for each row whose mail could not be composed
 };
 
 class MailDispatcher {
@@ -93,13 +107,22 @@ public:
 
     // Start button: empty the message fields, check the account fields and
     // run; without account data an error box (none in unattended mode).
-    void StartMailing();
+    void startMailing();
     // One run over ListFile (the default list when blank).
     void RunMailing();
     // Stop button: the run ends after the row in progress.
-    void RequestStop() { StopRequested = true; }
-    bool IsRunning() const { return m_running; }
+    void requestStop() { StopRequested = true; }
+    bool isRunning() const { return m_running; }
     const MailRunSummary& lastRun() const { return m_summary; }
+
+    // Composes every row's mail of ListFile (the default list when blank) as
+    // a run does, opt-out list included, and writes each into `folder` as
+    // "<row>-<address>.eml" instead of sending it. Nothing is sent, no
+    // marker written, no journal made; no question is asked. Without
+    // account data or a list nothing starts (the reason in the status
+    // panel). Throws FileError when the folder cannot be made or a file not
+    // written, or the opt-out list cannot be read.
+    DryRunSummary dryRun(const QString& folder);
 
     // Sends the mail now in the fields; sets MailFailed.
     void SendCurrentMail();
@@ -112,7 +135,7 @@ public:
     void OpenDefaultMessageText();
     // "Delete fields": message, recipient, subject, attachment and row number
     // emptied, CurrentMessageFile too, progress 0, status panel empty.
-    void ClearMessageFields();
+    void clearMessageFields();
     // Closes the SMTP connection, if one is open.
     void Disconnect();
 
@@ -146,6 +169,10 @@ private:
         QList<double> retryPauses; // seconds
     };
 
+    bool hasAccountData() const; // host, user, password and port filled in
+    // One row of a dry run (mail_dry_run.cpp).
+    void dryRunRow(int i, const QString& line, const QString& folder, int digits, DryRunSummary& summary);
+
     // The failure of a send that is not tried again: its box and the row's
     // marker (m_failureMarker); false.
     bool mailFailed(const std::exception& e);
@@ -168,6 +195,19 @@ private:
     void showExpectedEnd(int rowsLeft);
 
     RowEnd processRow(int row, QString& line);
+    // The row's recipient, subject and attachment into the fields.
+    void showRow(const RecipientRow& row);
+    // The message text of CurrentMessageFile, its names filled in, and its
+    // format into the fields; why not when the file is no message text.
+    // Throws FileError when it cannot be read.
+    std::optional<QString> loadRowMessage(int i, const RecipientRow& row);
+    // The mail as SendMailMessage sends it, into IdMessage. Throws FileError
+    // for an attachment that cannot be read.
+    void fillMessage(const QString& to, const QString& cc, const QStringList& body, const QString& subject);
+    // A row whose address is on the opt-out list gets its marker and no
+    // mail; false for any other row.
+    bool skipOptedOut(int i, RecipientRow& row, QString& line);
+    QString sentStatus() const; // the status panel after a run
     // Writes the outcome into the row: the send time, or the row's own
     // failure text (also added to RunErrorText); then into the journal.
     void markRow(int i, RecipientRow& row, QString& line, RowResult result, const QString& failure = {});
@@ -190,6 +230,7 @@ private:
     QString m_failureMarker;            // by the last SendMailMessage that failed: the row's marker
     int m_runPort = 25;                 // the port of the run under way, asked about once
     MailJournal* m_journal = nullptr;   // of the run under way
+    OptOutListWatch m_optOuts;          // looked at before every row
     Pacing m_pacing;
     std::chrono::steady_clock::time_point m_lastSend{};
     QString m_runStatus; // the status panel's text while the run goes on

@@ -111,48 +111,48 @@ qint64 startJournal(const QString& path, const JournalHeader& header, const QLis
 
 } // namespace
 
-QString JournalPath(const QString& listPath)
+QString journalPath(const QString& listPath)
 {
     return listPath + QStringLiteral(".journal");
 }
 
-QString RowFingerprint(const RecipientRow& row)
+QString rowFingerprint(const RecipientRow& row)
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     for (const QString* column : {&row.name, &row.firstName, &row.email, &row.subject, &row.textFile,
                                   &row.attachment}) {
-        hash.addData(common::Trimmed(*column).toUtf8());
+        hash.addData(common::trimmed(*column).toUtf8());
         hash.addData(QByteArrayView("\0", 1));
     }
     return shortHash(hash);
 }
 
-QString ListFingerprint(const QStringList& lines)
+QString listFingerprint(const QStringList& lines)
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     for (const QString& line : lines) {
-        if (common::IsBlank(line))
+        if (common::isBlank(line))
             continue;
-        hash.addData(RowFingerprint(ParseRecipientRow(line)).toLatin1());
+        hash.addData(rowFingerprint(parseRecipientRow(line)).toLatin1());
         hash.addData(QByteArrayView("\n", 1));
     }
     return shortHash(hash);
 }
 
-QString FilesFingerprint(const QStringList& lines, const QString& defaultMessageFile)
+QString filesFingerprint(const QStringList& lines, const QString& defaultMessageFile)
 {
     // Each file once, however many rows name it.
     QSet<QString> files;
     QHash<QString, QString> chosen;
     for (const QString& line : lines) {
-        if (common::IsBlank(line))
+        if (common::isBlank(line))
             continue;
-        const RecipientRow row = ParseRecipientRow(line);
+        const RecipientRow row = parseRecipientRow(line);
         auto it = chosen.find(row.textFile);
         if (it == chosen.end())
-            it = chosen.insert(row.textFile, ChooseMessageFile(row.textFile, defaultMessageFile));
+            it = chosen.insert(row.textFile, chooseMessageFile(row.textFile, defaultMessageFile));
         files.insert(*it);
-        if (const QString attachment = common::Trimmed(row.attachment); !attachment.isEmpty())
+        if (const QString attachment = common::trimmed(row.attachment); !attachment.isEmpty())
             files.insert(attachment);
     }
     QStringList sorted(files.begin(), files.end());
@@ -170,7 +170,7 @@ QString FilesFingerprint(const QStringList& lines, const QString& defaultMessage
     return shortHash(hash);
 }
 
-JournalContent ReadJournal(const QString& path)
+JournalContent readJournal(const QString& path)
 {
     JournalContent content;
     if (!platform::fileExists(path))
@@ -198,13 +198,13 @@ JournalContent ReadJournal(const QString& path)
     return content;
 }
 
-QList<int> MatchJournal(const QList<JournalEntry>& entries, const QStringList& lines)
+QList<int> matchJournal(const QList<JournalEntry>& entries, const QStringList& lines)
 {
     // The row print of each line, made when first needed.
     QList<QString> prints(lines.size());
     auto printAt = [&](int i) -> const QString& {
         if (prints[i].isNull())
-            prints[i] = common::IsBlank(lines[i]) ? QString(QLatin1String("")) : RowFingerprint(ParseRecipientRow(lines[i]));
+            prints[i] = common::isBlank(lines[i]) ? QString(QLatin1String("")) : rowFingerprint(parseRecipientRow(lines[i]));
         return prints[i];
     };
     std::map<QString, QList<int>> linesOfPrint; // filled when an entry's row moved
@@ -228,16 +228,16 @@ QList<int> MatchJournal(const QList<JournalEntry>& entries, const QStringList& l
     return at;
 }
 
-int MergeJournal(const QList<JournalEntry>& entries, const QList<int>& at, QStringList& lines)
+int mergeJournal(const QList<JournalEntry>& entries, const QList<int>& at, QStringList& lines)
 {
     int changed = 0;
     for (qsizetype k = 0; k < entries.size(); ++k) {
         if (at[k] < 0)
             continue;
         QString& line = lines[at[k]];
-        RecipientRow row = ParseRecipientRow(line);
+        RecipientRow row = parseRecipientRow(line);
         row.sent = entries[k].marker;
-        const QString merged = DispatchedRowLine(row);
+        const QString merged = dispatchedRowLine(row);
         if (merged != line) {
             line = merged;
             ++changed;
@@ -262,11 +262,11 @@ QSet<int> InterruptedRun::uncertainLines() const
     return lines;
 }
 
-InterruptedRun RecoverJournal(const QString& listPath, RecipientList& list, const QString& filesPrint)
+InterruptedRun recoverJournal(const QString& listPath, RecipientList& list, const QString& filesPrint)
 {
     InterruptedRun run;
-    const QString path = JournalPath(listPath);
-    const JournalContent journal = ReadJournal(path);
+    const QString path = journalPath(listPath);
+    const JournalContent journal = readJournal(path);
     if (!journal.exists)
         return run;
     if (!journal.readable) {
@@ -275,11 +275,11 @@ InterruptedRun RecoverJournal(const QString& listPath, RecipientList& list, cons
         return run;
     }
     run.header = journal.header;
-    run.listChanged = journal.header.listPrint != ListFingerprint(list.lines);
+    run.listChanged = journal.header.listPrint != listFingerprint(list.lines);
     run.filesChanged = !filesPrint.isEmpty() && journal.header.filesPrint != filesPrint;
-    const QList<int> at = MatchJournal(journal.entries, list.lines);
-    if (MergeJournal(journal.entries, at, list.lines) > 0)
-        WriteRecipientList(listPath, list);
+    const QList<int> at = matchJournal(journal.entries, list.lines);
+    if (mergeJournal(journal.entries, at, list.lines) > 0)
+        writeRecipientList(listPath, list);
     if (!journal.finished) {
         // The last entry for a row tells how it ended.
         QHash<int, qsizetype> lastFor;
@@ -312,9 +312,9 @@ InterruptedRun RecoverJournal(const QString& listPath, RecipientList& list, cons
     return run;
 }
 
-bool HasInterruptedRun(const QString& listPath)
+bool hasInterruptedRun(const QString& listPath)
 {
-    const JournalContent journal = ReadJournal(JournalPath(listPath));
+    const JournalContent journal = readJournal(journalPath(listPath));
     if (!journal.exists)
         return false;
     if (!journal.readable)
@@ -324,14 +324,14 @@ bool HasInterruptedRun(const QString& listPath)
     });
 }
 
-void EndJournal(const QString& listPath)
+void endJournal(const QString& listPath)
 {
-    platform::deleteFile(JournalPath(listPath));
+    platform::deleteFile(journalPath(listPath));
 }
 
 MailJournal::MailJournal(const QString& listPath, const JournalHeader& header, const QList<JournalEntry>& carried,
                          int rows)
-    : m_path(JournalPath(listPath))
+    : m_path(journalPath(listPath))
     , m_file(m_path, startJournal(m_path, header, carried, rows))
 {
 }
@@ -341,7 +341,7 @@ void MailJournal::record(int line, const RecipientRow& row, RowResult result)
     Q_ASSERT(line >= 0);
     // A failed row is sent again by any later run anyway: its entry needs no
     // flush of its own.
-    m_file.append(entryLine({line, RowFingerprint(row), result, row.sent}),
+    m_file.append(entryLine({line, rowFingerprint(row), result, row.sent}),
                   result == RowResult::Failed ? platform::DurableAppendFile::Flush::WithNext
                                               : platform::DurableAppendFile::Flush::Now);
 }

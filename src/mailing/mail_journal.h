@@ -19,8 +19,8 @@
 //                                    came: the server may have taken it
 //   END                              the run walked the whole list
 // A journal belongs to one run of one list: its header holds the run's start
-// time, the list's print (ListFingerprint) and the print of the message and
-// attachment files (FilesFingerprint) as the run began. A row print covers
+// time, the list's print (listFingerprint) and the print of the message and
+// attachment files (filesFingerprint) as the run began. A row print covers
 // the columns a run never changes (1 to 5 and 7), trimmed, so a row is found
 // again after the editor trimmed it, and after it moved as long as it is the
 // only such row. A torn last line (a kill during the write) is ignored. The
@@ -48,14 +48,14 @@
 
 namespace mailing {
 
-QString JournalPath(const QString& listPath);
-QString RowFingerprint(const RecipientRow& row);
+QString journalPath(const QString& listPath);
+QString rowFingerprint(const RecipientRow& row);
 // The rows of a list (their row prints, blank lines left out), in order.
-QString ListFingerprint(const QStringList& lines);
+QString listFingerprint(const QStringList& lines);
 // The message and attachment files the rows of a list name, as they are now
 // (path, size and time of change), with the default message file for rows
 // that use it.
-QString FilesFingerprint(const QStringList& lines, const QString& defaultMessageFile);
+QString filesFingerprint(const QStringList& lines, const QString& defaultMessageFile);
 
 struct JournalHeader {
     QDateTime started;
@@ -79,15 +79,15 @@ struct JournalContent {
 };
 
 // An empty content when there is no journal. Throws FileError when it cannot be read.
-JournalContent ReadJournal(const QString& path);
+JournalContent readJournal(const QString& path);
 
 // Where each entry's row is now: its own line when that still holds the
 // row, otherwise the one line that does when there is exactly one; -1.
-QList<int> MatchJournal(const QList<JournalEntry>& entries, const QStringList& lines);
+QList<int> matchJournal(const QList<JournalEntry>& entries, const QStringList& lines);
 
 // Puts each matched entry's marker into its line (shape 3); later entries for
 // a line win. Returns how many lines changed.
-int MergeJournal(const QList<JournalEntry>& entries, const QList<int>& at, QStringList& lines);
+int mergeJournal(const QList<JournalEntry>& entries, const QList<int>& at, QStringList& lines);
 
 // What a run finds at its start.
 struct InterruptedRun {
@@ -112,17 +112,17 @@ struct InterruptedRun {
 // finished run, or of one that sent nothing and left nothing uncertain, is
 // deleted; an interrupted run's stays until the next run starts its own, and
 // one that cannot be read is left as it is (and reported). `filesPrint`: the
-// files as they are now (FilesFingerprint). Throws FileError.
-InterruptedRun RecoverJournal(const QString& listPath, RecipientList& list, const QString& filesPrint = {});
+// files as they are now (filesFingerprint). Throws FileError.
+InterruptedRun recoverJournal(const QString& listPath, RecipientList& list, const QString& filesPrint = {});
 
 // Whether the list has the journal of a run that did not finish and had sent
 // mails or left rows uncertain, or one that cannot be read (for a notice
 // before a run; reads nothing else).
-bool HasInterruptedRun(const QString& listPath);
+bool hasInterruptedRun(const QString& listPath);
 
 // Deletes the journal of a list that is replaced by a new one (the builder).
 // Throws FileError.
-void EndJournal(const QString& listPath);
+void endJournal(const QString& listPath);
 
 class MailJournal {
 public:

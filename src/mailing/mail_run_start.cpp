@@ -25,7 +25,7 @@ using platform::MsgResult;
 bool MailDispatcher::chooseResume(const InterruptedRun& run, const QString& listPath)
 {
     const MailTexts& t = mailTexts(Language);
-    const QString journalName = QFileInfo(JournalPath(listPath)).fileName();
+    const QString journalName = QFileInfo(journalPath(listPath)).fileName();
     ResumeChoice choice = Resume;
     if (choice == ResumeChoice::Ask && UnattendedMode)
         choice = ResumeChoice::Whole; // a scheduled run sends the list as any run does
@@ -85,7 +85,7 @@ bool MailDispatcher::askOnce(const RecipientList& list, const QSet<int>& skip)
     // The port first: a port that is not a number ends the run here (the
     // caller shows why), before anything is sent.
     const bool ask = ConfirmUnusualPort && !UnattendedMode;
-    const std::optional<int> port = CheckPortBeforeSend(m_fields.EditPort, Language, ask);
+    const std::optional<int> port = checkPortBeforeSend(m_fields.EditPort, Language, ask);
     if (!port) {
         setStatus(t.mailingAborted, m_fields.PanelMessage.colour);
         m_summary.cancelled = true;
@@ -97,12 +97,16 @@ bool MailDispatcher::askOnce(const RecipientList& list, const QSet<int>& skip)
     QHash<QString, bool> usesDefault; // by the text-file column, each looked at once
     bool anyDefault = false;
     for (qsizetype i = 0; i < list.lines.size() && !anyDefault; ++i) {
-        if (skip.contains(int(i)) || common::IsBlank(list.lines[i]))
+        if (skip.contains(int(i)) || common::isBlank(list.lines[i]))
             continue;
-        const QString column = ParseRecipientRow(list.lines[i]).textFile;
+        // A row on the opt-out list gets no mail, so its text asks nothing.
+        const RecipientRow row = parseRecipientRow(list.lines[i]);
+        if (m_optOuts.current().contains(row.email))
+            continue;
+        const QString column = row.textFile;
         auto it = usesDefault.find(column);
         if (it == usesDefault.end())
-            it = usesDefault.insert(column, ChooseMessageFile(column, DefaultMessageFile) == DefaultMessageFile);
+            it = usesDefault.insert(column, chooseMessageFile(column, DefaultMessageFile) == DefaultMessageFile);
         anyDefault = *it;
     }
     if (anyDefault
@@ -118,8 +122,8 @@ bool MailDispatcher::askOnce(const RecipientList& list, const QSet<int>& skip)
 
 bool MailDispatcher::writeBack(const QString& listPath, RecipientList& list)
 {
-    if (ListStillAsRead(listPath, list)) {
-        WriteRecipientList(listPath, list);
+    if (listStillAsRead(listPath, list)) {
+        writeRecipientList(listPath, list);
         return true;
     }
     // Another program wrote the list meanwhile (none of ours: they wait
@@ -129,7 +133,7 @@ bool MailDispatcher::writeBack(const QString& listPath, RecipientList& list)
     m_summary.listReplaced = true;
     const MailTexts& t = mailTexts(Language);
     const QString text =
-        t.listReplaced.arg(QFileInfo(listPath).fileName(), QFileInfo(JournalPath(listPath)).fileName());
+        t.listReplaced.arg(QFileInfo(listPath).fileName(), QFileInfo(journalPath(listPath)).fileName());
     setStatus(text, PanelColour::Maroon);
     dialogs().error(text);
     return false;

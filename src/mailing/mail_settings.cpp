@@ -22,26 +22,26 @@ const QString kStandardPort = QStringLiteral("25");
 // blanks into the lines it does not own) reads as empty.
 QString line(const QStringList& lines, int number)
 {
-    if (number > lines.size() || common::IsBlank(lines[number - 1]))
+    if (number > lines.size() || common::isBlank(lines[number - 1]))
         return {};
     return lines[number - 1];
 }
 
 } // namespace
 
-int SystemDefaultLanguage()
+int systemDefaultLanguage()
 {
     return common::languageFromSystemName(common::GetSystemLanguageName());
 }
 
-QString ScheduleText(double dayCount)
+QString scheduleText(double dayCount)
 {
     return platform::datefmt::formatDateTimeCompact(platform::datefmt::fromDayCount(dayCount));
 }
 
-double ScheduleValue(const QString& text)
+double scheduleValue(const QString& text)
 {
-    if (common::IsBlank(text))
+    if (common::isBlank(text))
         return 0;
     const std::optional<QDateTime> moment = platform::datefmt::parseDateTime(text);
     return moment ? platform::datefmt::toDayCount(*moment) : 0;
@@ -49,11 +49,11 @@ double ScheduleValue(const QString& text)
 
 MailSettings LoadMailSettings(const QString& path)
 {
-    platform::createFolder(MailDataFolder());
+    platform::createFolder(mailDataFolder());
     MailSettings s;
-    const std::optional<QStringList> lines = ReadSettingsLines(path);
+    const std::optional<QStringList> lines = readSettingsLines(path);
     if (!lines) {
-        s.language = SystemDefaultLanguage();
+        s.language = systemDefaultLanguage();
         return s;
     }
     s.fileExisted = true;
@@ -64,9 +64,9 @@ MailSettings LoadMailSettings(const QString& path)
     if (s.port.isEmpty())
         s.port = kStandardPort;
     const QString language = line(*lines, Language);
-    s.language = language.isEmpty() ? SystemDefaultLanguage() : platform::toInt(language);
-    s.scheduleDate = ScheduleValue(line(*lines, ScheduleDate));
-    s.scheduleTime = ScheduleValue(line(*lines, ScheduleTime));
+    s.language = language.isEmpty() ? systemDefaultLanguage() : platform::toInt(language);
+    s.scheduleDate = scheduleValue(line(*lines, ScheduleDate));
+    s.scheduleTime = scheduleValue(line(*lines, ScheduleTime));
     return s;
 }
 
@@ -79,24 +79,24 @@ void SaveMailSettings(const MailSettings& s, const QString& path)
         {Port, s.port},
         {UserAgain, s.user},
         {Language, QString::number(s.language)},
-        {ScheduleDate, ScheduleText(s.scheduleDate)},
-        {ScheduleTime, ScheduleText(s.scheduleTime)},
+        {ScheduleDate, scheduleText(s.scheduleDate)},
+        {ScheduleTime, scheduleText(s.scheduleTime)},
     };
     // The mail window's installer request always carries the digit 0.
     const SettingsWriter writer{QStringLiteral("zodizuz"), QStringLiteral("0"), s.language};
-    UpdateSettingsLines(owned, kMailWindowLines, kMailWindowLines, writer, path);
+    updateSettingsLines(owned, kMailWindowLines, kMailWindowLines, writer, path);
 }
 
-bool IsUsualMailPort(int port)
+bool isUsualMailPort(int port)
 {
     // SMTP, and submission with implicit TLS (RFC 8314) or STARTTLS (RFC 6409).
     return port == 25 || port == 465 || port == 587;
 }
 
-std::optional<int> CheckPortBeforeSend(const QString& portField, int language, bool ask)
+std::optional<int> checkPortBeforeSend(const QString& portField, int language, bool ask)
 {
     const int port = platform::toInt(portField);
-    if (IsUsualMailPort(port) || !ask)
+    if (isUsualMailPort(port) || !ask)
         return port;
     const MailTexts& t = mailTexts(language);
     const platform::MsgResult answer = platform::dialogs().message(

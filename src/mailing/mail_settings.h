@@ -22,7 +22,7 @@ struct MailSettings {
     QString password;
     QString port;       // "25" when the stored line is blank; "" without a file
     int language = 0;   // 0 German, any other value English; without a file or
-                        // a blank line 9: the system language (SystemDefaultLanguage)
+                        // a blank line 9: the system language (systemDefaultLanguage)
     double scheduleDate = 0; // days since 30.12.1899; 0 no schedule
     double scheduleTime = 0; // a full date-time value; its time of day counts
     bool fileExisted = false;
@@ -31,28 +31,28 @@ struct MailSettings {
 };
 
 // 0 when the system language is German, else 1.
-int SystemDefaultLanguage();
+int systemDefaultLanguage();
 
 // Creates the folder when missing. Throws ConvertError when the language
 // line is not a whole number, FileError when the file cannot be read.
-MailSettings LoadMailSettings(const QString& path = SettingsFilePath());
+MailSettings LoadMailSettings(const QString& path = settingsFilePath());
 
 // Rewrites lines 1 to 5 and 9 to 11 (a file that has fewer lines is padded
-// with blank lines), with the rights of WriteSettingsLines and the
+// with blank lines), with the rights of writeSettingsLines and the
 // installer's help when the write fails once. Throws FileError when the
 // second write fails too.
-void SaveMailSettings(const MailSettings& settings, const QString& path = SettingsFilePath());
+void SaveMailSettings(const MailSettings& settings, const QString& path = settingsFilePath());
 
 // What a schedule line holds, and back (0 for blank or unreadable text).
-QString ScheduleText(double dayCount);
-double ScheduleValue(const QString& text);
+QString scheduleText(double dayCount);
+double scheduleValue(const QString& text);
 
 // Ports of mail submission that draw no question: 25, 465 and 587.
-bool IsUsualMailPort(int port);
+bool isUsualMailPort(int port);
 
 // Before a run or a test mail: the port field as a number (ConvertError when
 // it is not one). An unusual port is confirmed with the operator when `ask`
 // is set; No gives nullopt (nothing is sent, the field stays as it is).
-std::optional<int> CheckPortBeforeSend(const QString& portField, int language, bool ask = true);
+std::optional<int> checkPortBeforeSend(const QString& portField, int language, bool ask = true);
 
 } // namespace mailing

@@ -64,6 +64,8 @@ MailTexts german()
     t.messageTooLarge = QStringLiteral(" Mitteilungsdatei zu groß (über %1 MB)!");
     t.mailingAborted = QStringLiteral("Mailing abgebrochen!");
     t.mailsSent = QStringLiteral(" Mail(s) versendet.");
+    t.optedOut = QStringLiteral("abgemeldet");
+    t.optedOutCount = QStringLiteral(" %1 Empfänger abgemeldet.");
     t.mailError = QStringLiteral("Fehler beim Mailversand. Bitte prüfen Sie Ihre Firewalleinstellungen "
                                  "und die Internetverbindung!");
     t.loginRefused = QStringLiteral("Der Mailserver hat die Anmeldung abgelehnt. Bitte prüfen Sie "
@@ -140,6 +142,8 @@ MailTexts english()
     t.messageTooLarge = QStringLiteral(" Message file too large (over %1 MB)!");
     t.mailingAborted = QStringLiteral("Mailing aborted!");
     t.mailsSent = QStringLiteral(" Mail(s) send.");
+    t.optedOut = QStringLiteral("opted out");
+    t.optedOutCount = QStringLiteral(" %1 recipient(s) opted out.");
     t.mailError = QStringLiteral("Mail error! Check your firewall settings and the internet connection!");
     t.loginRefused = QStringLiteral("The mail server refused the login. Please check the mail address "
                                     "and the password!");

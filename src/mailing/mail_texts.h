@@ -38,6 +38,8 @@ struct MailTexts {
     QString messageTooLarge;     // appended to RunErrorText: the row's file is too large; %1 the limit in MB
     QString mailingAborted;
     QString mailsSent;           // follows the count
+    QString optedOut;            // the marker of a row whose address is on the opt-out list
+    QString optedOutCount;       // after mailsSent when rows were opted out; %1 how many
     QString mailError;
     QString loginRefused;        // the server refused the account's login
     QString loginRefusedRunEnds; // added to it when a run ends there

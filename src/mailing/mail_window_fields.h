@@ -55,6 +55,8 @@ enum class RowResult {
     // it. Never sent again without the operator's word.
     Uncertain,
     EmptyMessage, // not sent: its message text is empty (not journaled)
+    OptedOut, // the address is on the opt-out list: no mail, neither sent nor failed
+    Written,  // a dry run wrote the mail into a file (marker: the file)
 };
 
 struct RowOutcome {

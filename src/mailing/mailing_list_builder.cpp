@@ -5,6 +5,7 @@
 #include "customers/product_files.h"
 #include "listing/customer_rows.h"
 #include "mailing/mail_journal.h"
+#include "mailing/opt_out_list.h"
 #include "mailing/recipient_list.h"
 #include "platform/atomic_file.h"
 #include "platform/date_format.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <functional>
@@ -133,12 +136,27 @@ QByteArray storedRowLine(QByteArrayView line, const QByteArray& subject)
 {
     QByteArray out;
     for (const int cell : {kNameCell, kFirstNameCell, kEmailCell}) {
-        out += common::ExtractFieldBytes(line, cell - 1);
+        out += common::extractFieldBytes(line, cell - 1);
         out += ';';
     }
     out += subject;
     out += kBuilderRowTail;
     return out;
+}
+
+// Takes the customers whose address is on the opt-out list out of the
+// selection; returns how many.
+qsizetype leaveOutOptedOut(const listing::CustomerRows& rows, Selection& selected, const QString& optOutFile)
+{
+    const OptOutList optOuts = OptOutList::load(optOutFile.isEmpty() ? optOutListPath() : optOutFile);
+    if (optOuts.isEmpty())
+        return 0;
+    const auto kept = std::remove_if(selected.begin(), selected.end(), [&](qsizetype row) {
+        return optOuts.contains(rows.cellText(row, kEmailCell));
+    });
+    const qsizetype left = qsizetype(selected.end() - kept);
+    selected.erase(kept, selected.end());
+    return left;
 }
 
 // The rows as a new recipient list: Windows-1252 unless a character needs
@@ -162,7 +180,7 @@ void writeRows(const listing::CustomerRows& rows, const Selection& selected, con
         listFile, count,
         [&](qsizetype i) {
             const qsizetype row = selected[size_t(i)];
-            return BuilderRowLine(rows.cellText(row, kNameCell), rows.cellText(row, kFirstNameCell),
+            return builderRowLine(rows.cellText(row, kNameCell), rows.cellText(row, kFirstNameCell),
                                   rows.cellText(row, kEmailCell), subject);
         },
         format);
@@ -182,7 +200,7 @@ std::optional<ListHolder> replaceList(const QString& listFile, const std::functi
     const ListLock lock(listFile);
     if (!lock.held())
         return lock.holder();
-    EndJournal(listFile);
+    endJournal(listFile);
     write();
     return std::nullopt;
 }
@@ -192,20 +210,20 @@ std::optional<ListHolder> replaceList(const QString& listFile, const std::functi
 int effectiveCriterion(const MailingListRequest& request)
 {
     const int c = request.criterion;
-    if (c == NumberRange && common::IsBlank(request.from) && common::IsBlank(request.to))
+    if (c == NumberRange && common::isBlank(request.from) && common::isBlank(request.to))
         return AllCustomers;
-    if ((c == HoldingProduct || c == LackingProduct) && common::IsBlank(request.product))
+    if ((c == HoldingProduct || c == LackingProduct) && common::isBlank(request.product))
         return AllCustomers;
     return c;
 }
 
-BuildResult BuildMailingList(const MailingListRequest& request)
+BuildResult buildMailingList(const MailingListRequest& request)
 {
-    const QString given = common::Trimmed(request.subject);
+    const QString given = common::trimmed(request.subject);
     const QString subject = given.isEmpty() ? QString::fromUtf16(kDefaultSubject) : given;
-    const QString from = common::Trimmed(request.from);
-    const QString to = common::Trimmed(request.to);
-    const QString product = common::Trimmed(request.product);
+    const QString from = common::trimmed(request.from);
+    const QString to = common::trimmed(request.to);
+    const QString product = common::trimmed(request.product);
     const int criterion = effectiveCriterion(request);
 
     if (!platform::fileExists(request.customerFile))
@@ -236,15 +254,16 @@ BuildResult BuildMailingList(const MailingListRequest& request)
         break;
     }
 
+    const qsizetype optedOut = leaveOutOptedOut(rows, selected, request.optOutFile);
     // Every row carries the subject, which is never blank: any selected
     // customer makes a list worth writing.
     if (selected.empty())
-        return {BuildOutcome::NoDataFound, 0, {}};
+        return {BuildOutcome::NoDataFound, 0, {}, optedOut};
     if (const std::optional<ListHolder> holder = replaceList(request.listFile, [&] {
             writeRows(rows, selected, subject, request.listFile);
         }))
-        return {BuildOutcome::ListInUse, 0, *holder};
-    return {BuildOutcome::ListCreated, qsizetype(selected.size()), {}};
+        return {BuildOutcome::ListInUse, 0, *holder, optedOut};
+    return {BuildOutcome::ListCreated, qsizetype(selected.size()), {}, optedOut};
 }
 
 } // namespace mailing

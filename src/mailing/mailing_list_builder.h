@@ -34,6 +34,7 @@ struct MailingListRequest {
     QString customerFile;
     QString dataFolder; // where the customers' product files are, ending with '/'
     QString listFile;   // the recipient list to write
+    QString optOutFile; // customers whose address is on it are left out; "" the program's list
     QDate today;
 };
 
@@ -49,18 +50,20 @@ struct BuildResult {
     BuildOutcome outcome = BuildOutcome::NoCustomerFile;
     qsizetype rows = 0;
     ListHolder holder; // ListInUse: who holds the list
+    qsizetype optedOut = 0; // selected customers left out for the opt-out list
 };
 
 // Criterion 2 without `from` and `to`, and 3 or 4 without a product text
 // (all trimmed), select every customer.
 int effectiveCriterion(const MailingListRequest& request);
 
-// Reads the customer file, selects and writes the list (atomically, as a
-// new recipient list), creating the list's folder when it is missing. The
-// list is replaced under its lock, and the journal of its last run goes
-// first: nothing of the old list's run is merged into the new one.
-// Throws FileError, and ConvertError for a date that is none under
+// Reads the customer file, selects, leaves out the customers on the opt-out
+// list and writes the list (atomically, as a new recipient list), creating
+// the list's folder when it is missing. The list is replaced under its lock,
+// and the journal of its last run goes first: nothing of the old list's run
+// is merged into the new one.
+// Throws FileError (also for an opt-out list that cannot be read), and ConvertError for a date that is none under
 // criterion 1; nothing is written then.
-BuildResult BuildMailingList(const MailingListRequest& request);
+BuildResult buildMailingList(const MailingListRequest& request);
 
 } // namespace mailing

@@ -9,21 +9,21 @@
 
 namespace mailing {
 
-QString DefaultMessageFilePath(int language)
+QString defaultMessageFilePath(int language)
 {
-    return MailDataFolder()
+    return mailDataFolder()
         + (language == 0 ? QStringLiteral("defaultmail.txt") : QStringLiteral("defaultmaile.txt"));
 }
 
-QString ChooseMessageFile(const QString& textFileColumn, const QString& defaultFile)
+QString chooseMessageFile(const QString& textFileColumn, const QString& defaultFile)
 {
-    const QString path = common::Trimmed(textFileColumn);
+    const QString path = common::trimmed(textFileColumn);
     if (textFileColumn == QLatin1String("default") || path.isEmpty() || !platform::fileExists(path))
         return defaultFile;
     return path;
 }
 
-MessageFormat FormatForFile(const QString& path)
+MessageFormat formatForFile(const QString& path)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     return suffix == QLatin1String("htm") || suffix == QLatin1String("html") ? MessageFormat::Html
@@ -40,7 +40,7 @@ NotMessageTextError::NotMessageTextError(Reason reason, const QString& path)
 {
 }
 
-QByteArray ReadMessageTextBytes(const QString& path)
+QByteArray readMessageTextBytes(const QString& path)
 {
     using Reason = NotMessageTextError::Reason;
     const QFileInfo info(path);
@@ -60,12 +60,12 @@ QByteArray ReadMessageTextBytes(const QString& path)
     return bytes;
 }
 
-QStringList ReadMessageText(const QString& path)
+QStringList readMessageText(const QString& path)
 {
-    return platform::parseText(ReadMessageTextBytes(path)).lines;
+    return platform::parseText(readMessageTextBytes(path)).lines;
 }
 
-QStringList ReplacePlaceholders(QStringList lines, const QString& firstName, const QString& name)
+QStringList replacePlaceholders(QStringList lines, const QString& firstName, const QString& name)
 {
     for (QString& line : lines)
         line.replace(QLatin1String("$Prename"), firstName, Qt::CaseInsensitive);

@@ -29,26 +29,26 @@ private:
     Reason m_reason;
 };
 
-// MailDataFolder() + "defaultmail.txt" (German) or "defaultmaile.txt".
-QString DefaultMessageFilePath(int language);
+// mailDataFolder() + "defaultmail.txt" (German) or "defaultmaile.txt".
+QString defaultMessageFilePath(int language);
 
 // The row's message file: the default file when the column is "default",
 // blank, or names no existing file; otherwise the file it names.
-QString ChooseMessageFile(const QString& textFileColumn, const QString& defaultFile);
+QString chooseMessageFile(const QString& textFileColumn, const QString& defaultFile);
 
 // Html for the extensions .htm and .html in any case, Text otherwise.
-MessageFormat FormatForFile(const QString& path);
+MessageFormat formatForFile(const QString& path);
 
 // The bytes of a message text file, for the editor and for a run alike.
 // Throws FileError when the file cannot be read, NotMessageTextError when it
 // is no message text; a file too large is not read at all.
-QByteArray ReadMessageTextBytes(const QString& path);
+QByteArray readMessageTextBytes(const QString& path);
 
 // The lines of a message text file (byte-order mark honoured, else
-// Windows-1252). Throws as ReadMessageTextBytes.
-QStringList ReadMessageText(const QString& path);
+// Windows-1252). Throws as readMessageTextBytes.
+QStringList readMessageText(const QString& path);
 
 // Every "$Prename" (any case) becomes firstName, then every "$Name" name.
-QStringList ReplacePlaceholders(QStringList lines, const QString& firstName, const QString& name);
+QStringList replacePlaceholders(QStringList lines, const QString& firstName, const QString& name);
 
 } // namespace mailing

@@ -11,30 +11,30 @@
 
 namespace mailing {
 
-QString MailListFolder()
+QString mailListFolder()
 {
     return platform::folders::userAppData() + QStringLiteral("amdata/");
 }
 
-QString DefaultListPath()
+QString defaultListPath()
 {
-    return MailListFolder() + QString::fromUtf16(kDefaultListName);
+    return mailListFolder() + QString::fromUtf16(kDefaultListName);
 }
 
-RecipientRow ParseRecipientRow(QStringView line)
+RecipientRow parseRecipientRow(QStringView line)
 {
-    const common::RecordSlots s = common::SplitRecordLine(line);
+    const common::RecordSlots s = common::splitRecordLine(line);
     return {s[0], s[1], s[2], s[3], s[4], s[5], s[6]};
 }
 
-QString BuilderRowLine(const QString& name, const QString& firstName, const QString& email,
+QString builderRowLine(const QString& name, const QString& firstName, const QString& email,
                        const QString& subject)
 {
     return name + QLatin1Char(';') + firstName + QLatin1Char(';') + email + QLatin1Char(';') + subject
            + QLatin1String(kBuilderRowTail);
 }
 
-QString EditorRowLine(const RecipientRow& row)
+QString editorRowLine(const RecipientRow& row)
 {
     common::RecordSlots values;
     values[0] = row.name;
@@ -44,10 +44,10 @@ QString EditorRowLine(const RecipientRow& row)
     values[4] = row.textFile;
     values[5] = row.sent;
     values[6] = row.attachment;
-    return common::JoinRecordSlots(values);
+    return common::joinRecordSlots(values);
 }
 
-QString DispatchedRowLine(const RecipientRow& row)
+QString dispatchedRowLine(const RecipientRow& row)
 {
     QString line;
     for (const QString* column : {&row.name, &row.firstName, &row.email, &row.subject, &row.textFile,
@@ -70,29 +70,29 @@ FileStamp stampOf(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-FileStamp StampOf(const QString& path)
+FileStamp stampOf(const QString& path)
 {
     if (!platform::fileExists(path))
         return {};
     return stampOf(path, platform::readWholeFile(path));
 }
 
-RecipientList ReadRecipientList(const QString& path)
+RecipientList readRecipientList(const QString& path)
 {
     const QByteArray bytes = platform::readWholeFile(path);
     platform::TextFileData data = platform::parseText(bytes);
     return {std::move(data.lines), data.format, stampOf(path, bytes)};
 }
 
-void WriteRecipientList(const QString& path, RecipientList& list)
+void writeRecipientList(const QString& path, RecipientList& list)
 {
     platform::writeTextFile(path, list.lines, list.format);
-    list.stamp = StampOf(path);
+    list.stamp = stampOf(path);
 }
 
-bool ListStillAsRead(const QString& path, const RecipientList& list)
+bool listStillAsRead(const QString& path, const RecipientList& list)
 {
-    return StampOf(path) == list.stamp;
+    return stampOf(path) == list.stamp;
 }
 
 } // namespace mailing

@@ -25,8 +25,8 @@ namespace mailing {
 // the editor opens when no other list was chosen.
 inline constexpr char16_t kDefaultListName[] = u"sendlist.csv";
 
-QString MailListFolder();   // per-user folder + "amdata/"
-QString DefaultListPath();  // MailListFolder() + kDefaultListName
+QString mailListFolder();   // per-user folder + "amdata/"
+QString defaultListPath();  // mailListFolder() + kDefaultListName
 
 struct RecipientRow {
     QString name;       // column 1, replaces "$Name"
@@ -39,15 +39,15 @@ struct RecipientRow {
 };
 
 // The columns of a line as they stand (untrimmed); missing ones are empty.
-RecipientRow ParseRecipientRow(QStringView line);
+RecipientRow parseRecipientRow(QStringView line);
 
-QString BuilderRowLine(const QString& name, const QString& firstName, const QString& email,
+QString builderRowLine(const QString& name, const QString& firstName, const QString& email,
                        const QString& subject);                  // shape 1
 // What a builder row holds after its subject: the blank message file, sent
 // marker and attachment.
 inline constexpr char kBuilderRowTail[] = "; ; ; ";
-QString EditorRowLine(const RecipientRow& row);                  // shape 2, "" for a blank address
-QString DispatchedRowLine(const RecipientRow& row);              // shape 3
+QString editorRowLine(const RecipientRow& row);                  // shape 2, "" for a blank address
+QString dispatchedRowLine(const RecipientRow& row);              // shape 3
 
 // Which file a list was read from: the file itself (device and inode) and
 // its bytes (a hash), so that a writer can tell whether the file is still
@@ -60,7 +60,7 @@ struct FileStamp {
 };
 // The stamp of the file as it is now; an empty one when there is none.
 // Throws FileError when it is there but cannot be read.
-FileStamp StampOf(const QString& path);
+FileStamp stampOf(const QString& path);
 
 struct RecipientList {
     QStringList lines;
@@ -69,12 +69,12 @@ struct RecipientList {
 };
 
 // Throws FileError when the file cannot be read.
-RecipientList ReadRecipientList(const QString& path);
+RecipientList readRecipientList(const QString& path);
 // Atomic; in the list's own format; the stamp becomes the new file's.
 // Throws FileError.
-void WriteRecipientList(const QString& path, RecipientList& list);
+void writeRecipientList(const QString& path, RecipientList& list);
 // Whether the file at `path` is still the one the list was read from (or
 // last written to): the same file with the same bytes.
-bool ListStillAsRead(const QString& path, const RecipientList& list);
+bool listStillAsRead(const QString& path, const RecipientList& list);
 
 } // namespace mailing

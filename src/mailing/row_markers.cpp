@@ -11,7 +11,7 @@ constexpr qsizetype kMostCellText = 200;
 
 } // namespace
 
-QString CellText(const QString& text)
+QString cellText(const QString& text)
 {
     QString cell;
     cell.reserve(std::min(text.size(), kMostCellText));
@@ -23,12 +23,12 @@ QString CellText(const QString& text)
     return cell;
 }
 
-QString FailureMarker(const platform::SmtpError& e, const QString& server, const QDateTime& when, int language)
+QString failureMarker(const platform::SmtpError& e, const QString& server, const QDateTime& when, int language)
 {
     using platform::SmtpFailure;
     const MailTexts& t = mailTexts(language);
     if (e.failure() == SmtpFailure::Uncertain)
-        return CellText(t.deliveryUncertain.arg(
+        return cellText(t.deliveryUncertain.arg(
             server, platform::datefmt::formatDateTime(when, platform::datefmt::localeForLanguage(language))));
     // The address itself: unusable, or refused for good (not a connection
     // lost while it was given, nor a refusal for the time being).
@@ -37,8 +37,8 @@ QString FailureMarker(const platform::SmtpError& e, const QString& server, const
     if (e.stage() == platform::SmtpStage::Recipient && refusedForGood)
         return t.invalidAddress;
     if (!e.reply().isEmpty())
-        return CellText(t.serverRefused.arg(e.reply()));
-    return CellText(t.sendFailed.arg(e.cause()));
+        return cellText(t.serverRefused.arg(e.reply()));
+    return cellText(t.sendFailed.arg(e.cause()));
 }
 
 } // namespace mailing

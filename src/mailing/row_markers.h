@@ -12,10 +12,10 @@ namespace mailing {
 // without a reply: that its delivery is uncertain, with the server and the
 // time; otherwise the server's reply (code and text) or, without one, what
 // went wrong with the connection.
-QString FailureMarker(const platform::SmtpError& error, const QString& server, const QDateTime& when, int language);
+QString failureMarker(const platform::SmtpError& error, const QString& server, const QDateTime& when, int language);
 
 // A text fit for one cell of a recipient list: no ';' (the separator) and
 // no line break, and no longer than a reader of the list needs.
-QString CellText(const QString& text);
+QString cellText(const QString& text);
 
 } // namespace mailing

@@ -42,7 +42,7 @@ QString absoluteClean(const QString& path)
 void writeSettingsFile(const QString& path, QByteArrayView bytes)
 {
     platform::AtomicFileWriter out(path, kPrivateMode);
-    if (SettingsFileIsShared(path)) {
+    if (settingsFileIsShared(path)) {
         const QString folder = QFileInfo(path).absolutePath();
         if (const std::optional<unsigned> group = platform::groupOf(folder))
             out.shareWithGroup(*group);
@@ -53,28 +53,28 @@ void writeSettingsFile(const QString& path, QByteArrayView bytes)
 
 } // namespace
 
-QString MailDataFolder()
+QString mailDataFolder()
 {
     return common::mailDataFolder();
 }
 
-QString SettingsFilePath()
+QString settingsFilePath()
 {
     return common::settingsFilePath();
 }
 
-bool SettingsFileIsShared(const QString& path)
+bool settingsFileIsShared(const QString& path)
 {
     return platform::folders::commonIsSeparate()
-           && absoluteClean(QFileInfo(path).absolutePath()) == absoluteClean(MailDataFolder());
+           && absoluteClean(QFileInfo(path).absolutePath()) == absoluteClean(mailDataFolder());
 }
 
-QByteArray SettingsCipherKey()
+QByteArray settingsCipherKey()
 {
     return platform::codec::encode(common::config::cipherKey(), TextEncoding::Ansi);
 }
 
-QStringList DecodeSettingsBytes(QByteArrayView fileBytes, QByteArrayView key)
+QStringList decodeSettingsBytes(QByteArrayView fileBytes, QByteArrayView key)
 {
     qsizetype markLength = 0;
     const TextEncoding marked = platform::codec::detect(fileBytes, &markLength);
@@ -98,29 +98,29 @@ QStringList DecodeSettingsBytes(QByteArrayView fileBytes, QByteArrayView key)
     return platform::splitLines(text);
 }
 
-QByteArray EncodeSettingsLines(const QStringList& lines, QByteArrayView key)
+QByteArray encodeSettingsLines(const QStringList& lines, QByteArrayView key)
 {
     QString plain;
     for (const QString& line : lines)
         plain += line + kCrLf;
     QByteArray bytes = platform::codec::encode(plain, TextEncoding::Ansi);
-    if (!common::IsBlank(plain)) {
+    if (!common::isBlank(plain)) {
         const common::TJvVigenereCipher cipher;
         bytes = cipher.EncodeString(key, bytes);
     }
     return bytes + "\r\n";
 }
 
-std::optional<QStringList> ReadSettingsLines(const QString& path)
+std::optional<QStringList> readSettingsLines(const QString& path)
 {
     if (!platform::fileExists(path))
         return std::nullopt;
-    return DecodeSettingsBytes(platform::readWholeFile(path), SettingsCipherKey());
+    return decodeSettingsBytes(platform::readWholeFile(path), settingsCipherKey());
 }
 
-void WriteSettingsLines(const QStringList& lines, const SettingsWriter& writer, const QString& path)
+void writeSettingsLines(const QStringList& lines, const SettingsWriter& writer, const QString& path)
 {
-    const QByteArray bytes = EncodeSettingsLines(lines, SettingsCipherKey());
+    const QByteArray bytes = encodeSettingsLines(lines, settingsCipherKey());
     try {
         writeSettingsFile(path, bytes);
         return;
@@ -132,7 +132,7 @@ void WriteSettingsLines(const QStringList& lines, const SettingsWriter& writer, 
     writeSettingsFile(path, bytes);
 }
 
-QStringList ApplyOwnedLines(QStringList lines, qsizetype minimumCount, const OwnedLines& owned)
+QStringList applyOwnedLines(QStringList lines, qsizetype minimumCount, const OwnedLines& owned)
 {
     if (!owned.empty())
         minimumCount = std::max<qsizetype>(minimumCount, owned.rbegin()->first);
@@ -144,14 +144,14 @@ QStringList ApplyOwnedLines(QStringList lines, qsizetype minimumCount, const Own
     return lines;
 }
 
-QStringList UpdateSettingsLines(const OwnedLines& owned, qsizetype countIfExists,
+QStringList updateSettingsLines(const OwnedLines& owned, qsizetype countIfExists,
                                 qsizetype countIfNew, const SettingsWriter& writer,
                                 const QString& path)
 {
-    const std::optional<QStringList> current = ReadSettingsLines(path);
-    const QStringList lines = current ? ApplyOwnedLines(*current, countIfExists, owned)
-                                      : ApplyOwnedLines({}, countIfNew, owned);
-    WriteSettingsLines(lines, writer, path);
+    const std::optional<QStringList> current = readSettingsLines(path);
+    const QStringList lines = current ? applyOwnedLines(*current, countIfExists, owned)
+                                      : applyOwnedLines({}, countIfNew, owned);
+    writeSettingsLines(lines, writer, path);
     return lines;
 }
 

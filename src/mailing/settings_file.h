@@ -3,7 +3,7 @@
 // customer window and the mail window.
 //
 // Content: text lines, numbered from 1. Each writer owns some of them and
-// keeps every other line as it read it (see ApplyOwnedLines).
+// keeps every other line as it read it (see applyOwnedLines).
 //
 // Stored form: the lines, each followed by CR LF, in Windows-1252, run
 // through the settings cipher (unless the text is blank), then CR LF. The
@@ -23,15 +23,15 @@
 
 namespace mailing {
 
-QString MailDataFolder();   // all-users folder + "amdata/"
-QString SettingsFilePath(); // MailDataFolder() + "duvoruza.ini"
+QString mailDataFolder();   // all-users folder + "amdata/"
+QString settingsFilePath(); // mailDataFolder() + "duvoruza.ini"
 
 // common::config::cipherKey() as the bytes the cipher works on.
-QByteArray SettingsCipherKey();
+QByteArray settingsCipherKey();
 
 // File bytes to lines and back, with an explicit key.
-QStringList DecodeSettingsBytes(QByteArrayView fileBytes, QByteArrayView key);
-QByteArray EncodeSettingsLines(const QStringList& lines, QByteArrayView key);
+QStringList decodeSettingsBytes(QByteArrayView fileBytes, QByteArrayView key);
+QByteArray encodeSettingsLines(const QStringList& lines, QByteArrayView key);
 
 // Who writes: when a write fails, the installer is asked to remove the file
 // on behalf of this edition and language (uiLanguage -1: the language of a
@@ -43,32 +43,32 @@ struct SettingsWriter {
 };
 
 // nullopt when the file does not exist; FileError when it cannot be read.
-std::optional<QStringList> ReadSettingsLines(const QString& path = SettingsFilePath());
+std::optional<QStringList> readSettingsLines(const QString& path = settingsFilePath());
 
 // Who may read the file: it holds the mail password. In the per-user folder
 // only its owner (0600). In the all-users folder the users of that folder's
 // group share the account: the file gets the folder's group and 0660 (0600
 // when this user cannot give it that group).
-bool SettingsFileIsShared(const QString& path);
+bool settingsFileIsShared(const QString& path);
 
 // Writes the file atomically with the rights above. On failure the installer
 // is asked to remove the file, and after 400 ms the write is tried once
 // more; a second failure throws FileError.
-void WriteSettingsLines(const QStringList& lines, const SettingsWriter& writer,
-                        const QString& path = SettingsFilePath());
+void writeSettingsLines(const QStringList& lines, const SettingsWriter& writer,
+                        const QString& path = settingsFilePath());
 
 // Line number (from 1) -> the text its owner writes there.
 using OwnedLines = std::map<int, QString>;
 
 // Pads `lines` with single blanks up to `minimumCount` (and up to the
 // highest owned line), then puts the owned texts in their lines.
-QStringList ApplyOwnedLines(QStringList lines, qsizetype minimumCount, const OwnedLines& owned);
+QStringList applyOwnedLines(QStringList lines, qsizetype minimumCount, const OwnedLines& owned);
 
 // Reads the file, applies the owned lines (padding an existing file to
 // `countIfExists`, a new one to `countIfNew`) and writes it. Returns the
 // lines written.
-QStringList UpdateSettingsLines(const OwnedLines& owned, qsizetype countIfExists,
+QStringList updateSettingsLines(const OwnedLines& owned, qsizetype countIfExists,
                                 qsizetype countIfNew, const SettingsWriter& writer,
-                                const QString& path = SettingsFilePath());
+                                const QString& path = settingsFilePath());
 
 } // namespace mailing

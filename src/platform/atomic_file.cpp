@@ -248,7 +248,7 @@ void AtomicFileWriter::write(QByteArrayView data)
     m_buffer.append(data.data(), data.size());
 }
 
-void AtomicFileWriter::commit()
+void AtomicFileWriter::commit(Flush flush)
 {
     // A write that failed before leaves nothing to commit: the caller that
     // caught its error must not take the file for written.
@@ -257,7 +257,7 @@ void AtomicFileWriter::commit()
     if (m_committed)
         return;
     flushBuffer();
-    if (::fsync(m_fd) != 0)
+    if (flush == Flush::Now && ::fsync(m_fd) != 0)
         fail(errno);
     if (m_temp.isEmpty()) {
         // Complete and on disk: only now does the file get a name, which the
@@ -281,6 +281,8 @@ void AtomicFileWriter::commit()
     if (::rename(m_temp.constData(), m_target.constData()) != 0)
         fail(errno);
     m_committed = true;
+    if (flush == Flush::Later)
+        return;
     // The new file has its name, but a crash could still take the rename
     // back: a folder that cannot be flushed is reported.
     if (const int err = syncFolderOf(m_target))
@@ -317,11 +319,11 @@ int removeLeftoverTemporaries(const QString& folder)
     return removed;
 }
 
-void writeFileAtomically(const QString& path, QByteArrayView data, std::optional<unsigned> mode)
+void writeFileAtomically(const QString& path, QByteArrayView data, std::optional<unsigned> mode, Flush flush)
 {
     AtomicFileWriter writer(path, mode);
     writer.write(data);
-    writer.commit();
+    writer.commit(flush);
 }
 
 DurableAppendFile::DurableAppendFile(const QString& path, qint64 dataEnd)

@@ -17,6 +17,11 @@
 
 namespace platform {
 
+// When a new file reaches the disk: at once, or with the next
+// flushFileSystem() (many small files written in one go, each flush costing
+// milliseconds).
+enum class Flush { Now, Later };
+
 class AtomicFileWriter {
 public:
     // mode: permission bits for the new file regardless of the umask; without
@@ -35,8 +40,10 @@ public:
     // again, so a commit never follows a lost write quietly. A commit whose
     // rename took place but whose folder could not be flushed afterwards
     // throws too (the file is in place, but a crash could undo that).
+    // Flush::Later still replaces the file in one step, but leaves flushing
+    // file and folder to a later flushFileSystem().
     void write(QByteArrayView data);
-    void commit();
+    void commit(Flush flush = Flush::Now);
 
 private:
     void flushBuffer();
@@ -52,12 +59,8 @@ private:
 };
 
 void writeFileAtomically(const QString& path, QByteArrayView data,
-                         std::optional<unsigned> mode = std::nullopt);
+                         std::optional<unsigned> mode = std::nullopt, Flush flush = Flush::Now);
 
-// When a new file reaches the disk: at once, or with the next
-// flushFileSystem() (many small files written in one go, each flush costing
-// milliseconds).
-enum class Flush { Now, Later };
 
 // Creates a file with these bytes, flushed to disk, only if nothing is at the
 // path yet, in one atomic step: the complete unnamed file is linked in place

@@ -80,6 +80,10 @@ public:
     QStringList body;
     QString contentType = QStringLiteral("multipart/mixed"); // the only kind composed
     QList<MailPart> messageParts;
+    // Where the recipient can unsubscribe (mailto: and https: URIs): the
+    // List-Unsubscribe header (RFC 2369); with an https: URI also
+    // List-Unsubscribe-Post for one click (RFC 8058). Empty: neither.
+    QStringList listUnsubscribe;
 };
 
 } // namespace platform

@@ -19,6 +19,7 @@ using namespace mailheader;
 // Raw bytes per base64 line: 57 make 76 characters.
 constexpr qint64 kBase64LineBytes = 57;
 constexpr qint64 kBase64ReadBytes = kBase64LineBytes * 1024;
+constexpr qsizetype kMaxEncodedLine = 76;
 
 void append(CurlSlist& list, const QByteArray& line)
 {
@@ -71,13 +72,40 @@ QByteArray crlfText(const QStringList& lines)
     return out;
 }
 
-QByteArray boundary()
+// "=_" appears neither in quoted-printable nor in base64, so no part can
+// hold a line that looks like the boundary.
+QByteArray newBoundary()
 {
-    static const char chars[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    QByteArray b(24, '-');
-    for (int i = 0; i < 24; ++i)
-        b += chars[QRandomGenerator::global()->bounded(int(sizeof chars - 1))];
-    return b;
+    quint32 words[3];
+    QRandomGenerator::system()->fillRange(words);
+    return "=_ktx_" + QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex();
+}
+
+// An address of the List-Unsubscribe header as written between its angle
+// brackets: printable ASCII without blanks, quotes or brackets.
+QByteArray unsubscribeUri(const QString& uri)
+{
+    static const QRegularExpression valid(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:[\\x21\\x23-\\x3b\\x3d\\x3f-\\x7e]+$"));
+    if (uri.size() > 900 || !valid.match(uri).hasMatch())
+        throw SmtpError(QStringLiteral("Invalid List-Unsubscribe address \"%1\".").arg(singleLine(uri)));
+    return uri.toLatin1();
+}
+
+void addListUnsubscribe(CurlSlist& headers, const QStringList& uris)
+{
+    if (uris.isEmpty())
+        return;
+    QByteArray value;
+    bool oneClick = false;
+    for (const QString& uri : uris) {
+        if (!value.isEmpty())
+            value += ",\r\n ";
+        value += '<' + unsubscribeUri(uri) + '>';
+        oneClick = oneClick || uri.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
+    }
+    append(headers, "List-Unsubscribe: " + value);
+    if (oneClick)
+        append(headers, "List-Unsubscribe-Post: List-Unsubscribe=One-Click");
 }
 
 struct PartText {
@@ -112,7 +140,7 @@ PartText attachmentPart(const MailAttachment& file)
 // The message: top-level headers, then each part between boundary lines.
 MailBody assemble(const curl_slist* headers, const QList<PartText>& parts)
 {
-    const QByteArray b = boundary();
+    const QByteArray b = newBoundary();
     QByteArray text;
     for (const curl_slist* h = headers; h; h = h->next)
         text += QByteArray(h->data) + "\r\n";
@@ -135,40 +163,42 @@ MailBody assemble(const curl_slist* headers, const QList<PartText>& parts)
 
 } // namespace
 
-QByteArray quotedPrintable(const QByteArray& crlfText)
+QByteArray quotedPrintable(QByteArrayView text)
 {
     static const char hex[] = "0123456789ABCDEF";
     QByteArray out;
-    out.reserve(crlfText.size() + crlfText.size() / 8);
-    qsizetype start = 0;
-    while (start < crlfText.size()) {
-        qsizetype end = crlfText.indexOf("\r\n", start);
-        const bool hardBreak = end >= 0;
-        if (!hardBreak)
-            end = crlfText.size();
-        int column = 0;
-        for (qsizetype i = start; i < end; ++i) {
-            const auto c = static_cast<unsigned char>(crlfText[i]);
-            const bool blank = c == ' ' || c == '\t';
-            const bool encode = (c < 32 && c != '\t') || c > 126 || c == '=' || (blank && i == end - 1);
-            const int width = encode ? 3 : 1;
-            // 75 characters and the '=' of the soft break make 76.
-            if (column + width > 75) {
-                out += "=\r\n";
-                column = 0;
-            }
-            if (encode) {
-                out += '=';
-                out += hex[c >> 4];
-                out += hex[c & 15];
-            } else {
-                out += char(c);
-            }
-            column += width;
+    out.reserve(text.size() + text.size() / 8);
+    qsizetype lineLength = 0;
+    auto put = [&](QByteArrayView token) {
+        // A soft line break keeps each line at 76 characters, its '=' included.
+        if (lineLength + token.size() > kMaxEncodedLine - 1) {
+            out += "=\r\n";
+            lineLength = 0;
         }
-        if (hardBreak)
+        out += token;
+        lineLength += token.size();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
             out += "\r\n";
-        start = end + 2;
+            lineLength = 0;
+            ++i;
+            continue;
+        }
+        const bool lineEndsHere = i + 1 == text.size() || (text[i + 1] == '\r' && i + 2 < text.size()
+                                                           && text[i + 2] == '\n');
+        // Blanks at a line's end would be lost on the way; a dot alone at a
+        // line's start means the end of the mail to some servers.
+        const bool literal = (c >= 33 && c <= 126 && c != '=' && !(c == '.' && lineLength == 0))
+            || ((c == ' ' || c == '\t') && !lineEndsHere);
+        if (literal) {
+            const char one = char(c);
+            put(QByteArrayView(&one, 1));
+        } else {
+            const char escaped[3] = {'=', hex[c >> 4], hex[c & 15]};
+            put(QByteArrayView(escaped, 3));
+        }
     }
     return out;
 }
@@ -213,10 +243,10 @@ bool MailBody::fillFromFile(const Piece& piece)
     const QByteArray encoded = raw.toBase64();
     const bool first = m_file->pos() == raw.size();
     m_pending.clear();
-    for (qsizetype i = 0; i < encoded.size(); i += 76) {
+    for (qsizetype i = 0; i < encoded.size(); i += kMaxEncodedLine) {
         if (i > 0 || !first)
             m_pending += "\r\n";
-        m_pending += encoded.mid(i, 76);
+        m_pending += encoded.mid(i, kMaxEncodedLine);
     }
     m_offset = 0;
     return true;
@@ -254,7 +284,7 @@ QByteArray MailBody::readAll()
     return all;
 }
 
-ComposedMail composeMail(const MailMessage& message)
+ComposedMail composeMail(const MailMessage& message, const QDateTime& now)
 {
     if (message.contentType.compare(QLatin1String("multipart/mixed"), Qt::CaseInsensitive) != 0)
         throw SmtpError(QStringLiteral("Unsupported message content type \"%1\".")
@@ -269,7 +299,7 @@ ComposedMail composeMail(const MailMessage& message)
             || message.sender.name != message.from.name);
     mail.envelopeFrom = message.sender.isEmpty() ? from : usableAddress(message.sender);
 
-    append(mail.headers, "Date: " + dateValue(QDateTime::currentDateTime()));
+    append(mail.headers, "Date: " + dateValue(now));
     append(mail.headers, "From: " + mailbox(message.from.name, from));
     if (ownSender)
         append(mail.headers, "Sender: " + mailbox(message.sender.name, mail.envelopeFrom));
@@ -278,6 +308,7 @@ ComposedMail composeMail(const MailMessage& message)
         append(mail.headers, "Cc: " + addressHeader(message.ccList));
     append(mail.headers, "Subject: " + unstructured(message.subject));
     append(mail.headers, "Message-ID: " + messageId(from.mid(from.lastIndexOf('@') + 1)));
+    addListUnsubscribe(mail.headers, message.listUnsubscribe);
 
     for (const MailAddressList* list : {&message.recipients, &message.ccList})
         for (const MailAddress& a : list->items())

@@ -1,13 +1,17 @@
 #pragma once
 // Turns a MailMessage into what goes out after DATA: the top-level headers
 // and a multipart/mixed body with UTF-8 quoted-printable text parts and
-// base64 attachments, plus the envelope.
+// base64 attachments, every line ended by CR LF, plus the envelope.
 //
 // The message is handed to the transfer piece by piece (MailBody::read), the
 // attachments read from their files as they go out, so that the sender knows
 // the moment the whole message has been handed over: after it, the mail may
-// have been accepted whatever happens to the connection.
+// have been accepted whatever happens to the connection. A mail written to a
+// file (.eml) is read from the same MailBody, so a file shows exactly what a
+// recipient gets.
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QDateTime>
 #include <QFile>
 #include <QList>
 #include <QString>
@@ -58,18 +62,20 @@ private:
 };
 
 struct ComposedMail {
-    CurlSlist headers;    // Date, From, Sender, To, Cc, Subject, Message-ID
+    CurlSlist headers;    // Date, From, Sender, To, Cc, Subject, Message-ID, List-Unsubscribe
     CurlSlist recipients; // envelope: To and Cc addresses
     QByteArray envelopeFrom;
     MailBody body;        // the headers above, the MIME headers and the parts
 };
 
-// Throws SmtpError when an address, a content type or an attachment cannot be
-// used; nothing has been sent then.
-ComposedMail composeMail(const MailMessage& message);
+// Throws SmtpError when an address, a content type, a List-Unsubscribe
+// address or an attachment cannot be used; nothing has been sent then.
+// `now` is the Date header's moment.
+ComposedMail composeMail(const MailMessage& message, const QDateTime& now = QDateTime::currentDateTime());
 
-// RFC 2045 quoted-printable of text whose lines end with CRLF: lines of at
-// most 76 characters, soft breaks where longer, blanks at a line's end encoded.
-QByteArray quotedPrintable(const QByteArray& crlfText);
+// Quoted-printable (RFC 2045) of text whose lines end with CR LF: the line
+// ends stay, no encoded line is longer than 76 characters, blanks at a line's
+// end and a dot at its start are encoded.
+QByteArray quotedPrintable(QByteArrayView text);
 
 } // namespace platform

@@ -77,7 +77,7 @@ ImportRecord RecordReader::next()
     ImportRecord record;
     m_text = m_lineAt(m_next);
     m_used = 1;
-    if (common::IsBlank(m_text)) {
+    if (common::isBlank(m_text)) {
         record.blank = true;
         ++m_next;
         return record;
@@ -153,7 +153,7 @@ ImportValues SplitImportLine(QStringView line, QStringView sep)
     return values;
 }
 
-void ForEachImportRecord(qsizetype count, const platform::LineAt& lineAt, QStringView sep,
+void forEachImportRecord(qsizetype count, const platform::LineAt& lineAt, QStringView sep,
                          const std::function<void(ImportRecord&&)>& take)
 {
     if (sep.isEmpty())
@@ -163,10 +163,10 @@ void ForEachImportRecord(qsizetype count, const platform::LineAt& lineAt, QStrin
         take(reader.next());
 }
 
-std::vector<ImportRecord> ImportRecords(const QStringList& lines, QStringView sep)
+std::vector<ImportRecord> importRecords(const QStringList& lines, QStringView sep)
 {
     std::vector<ImportRecord> records;
-    ForEachImportRecord(lines.size(), [&](qsizetype i) { return lines[i]; }, sep,
+    forEachImportRecord(lines.size(), [&](qsizetype i) { return lines[i]; }, sep,
                         [&](ImportRecord&& r) { records.push_back(std::move(r)); });
     return records;
 }
@@ -176,7 +176,7 @@ bool isColumnNames(const ImportRecord& record)
     return !record.blank && !record.values[size_t(kEmailValue)].contains(QLatin1Char('@'));
 }
 
-ImportSummary ImportIntoTable(RecipientTable& table, qsizetype count, const platform::LineAt& lineAt,
+ImportSummary importIntoTable(RecipientTable& table, qsizetype count, const platform::LineAt& lineAt,
                               QStringView sep)
 {
     ImportSummary summary;
@@ -185,7 +185,7 @@ ImportSummary ImportIntoTable(RecipientTable& table, qsizetype count, const plat
     table.setRowCount(rowsBefore);
     int row = 0;
     bool first = true;
-    ForEachImportRecord(count, lineAt, sep, [&](ImportRecord&& record) {
+    forEachImportRecord(count, lineAt, sep, [&](ImportRecord&& record) {
         if (std::exchange(first, false) && isColumnNames(record)) {
             summary.columnNames = true;
             return;

@@ -41,10 +41,10 @@ QString DetectSeparator(QStringView text);
 ImportValues SplitImportLine(QStringView line, QStringView sep);
 
 // The records of `count` lines, one at a time.
-void ForEachImportRecord(qsizetype count, const platform::LineAt& lineAt, QStringView sep,
+void forEachImportRecord(qsizetype count, const platform::LineAt& lineAt, QStringView sep,
                          const std::function<void(ImportRecord&&)>& take);
 // All records of some lines at once.
-std::vector<ImportRecord> ImportRecords(const QStringList& lines, QStringView sep);
+std::vector<ImportRecord> importRecords(const QStringList& lines, QStringView sep);
 
 // A first record that is not blank and holds no '@' in its address field
 // names the columns: it is no recipient.
@@ -59,7 +59,7 @@ struct ImportSummary {
 // emptied, the row count grown to records + 1 when that is not less than it,
 // all rows numbered, record i in row i + 1 (counted after a first line of
 // column names, which is left out). The records go straight into the rows.
-ImportSummary ImportIntoTable(RecipientTable& table, qsizetype count, const platform::LineAt& lineAt,
+ImportSummary importIntoTable(RecipientTable& table, qsizetype count, const platform::LineAt& lineAt,
                               QStringView sep);
 
 } // namespace recipients

@@ -148,7 +148,7 @@ bool LineBuffer::isEmpty() const
 bool LineBuffer::isBlank() const
 {
     for (const Span& span : m_lines) {
-        const bool blank = span.text >= 0 ? common::IsBlank(m_texts[size_t(span.text)])
+        const bool blank = span.text >= 0 ? common::isBlank(m_texts[size_t(span.text)])
                                           : blankBytes(QByteArrayView(m_bytes).sliced(span.offset, span.length));
         if (!blank)
             return false;

@@ -80,7 +80,7 @@ namespace {
 
 QString sentKey(const platform::datefmt::DateReader& reader, QStringView cell)
 {
-    const QString text = common::Trimmed(cell);
+    const QString text = common::trimmed(cell);
     const std::optional<platform::datefmt::WallClock> moment = reader.read(text);
     if (!moment || !moment->date.isValid())
         throw platform::ConvertError::notADate(text);
@@ -116,7 +116,7 @@ void SortByColumn(RecipientTable& table, SortState& state, int column)
         else if (column == kSentColumn)
             key = sentKey(*dates, table.cellView(column, row));
         else
-            key = common::Trimmed(table.cellView(column, row));
+            key = common::trimmed(table.cellView(column, row));
         keys.push_back(collator.sortKey(key));
     }
     std::vector<int> order(static_cast<size_t>(n));

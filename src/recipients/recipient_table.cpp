@@ -63,7 +63,7 @@ bool fitsListFormat(QStringView value)
         return false;
     const auto breaks = [](QStringView v) { return v.contains(QLatin1Char('\r')) || v.contains(QLatin1Char('\n')); };
     // A line break at either end is trimmed away on saving.
-    return !breaks(value) || !breaks(common::Trimmed(value));
+    return !breaks(value) || !breaks(common::trimmed(value));
 }
 
 RecipientTable::RecipientTable()
@@ -140,10 +140,10 @@ int RecipientTable::countFilledRows() const
 {
     int n = 0;
     for (const Row& r : m_rows) {
-        if (common::IsBlank(r.text))
+        if (common::isBlank(r.text))
             continue; // quick path for empty rows
         for (int c = 1; c <= kDataColumns; ++c)
-            if (!common::IsBlank(r.cell(c))) {
+            if (!common::isBlank(r.cell(c))) {
                 ++n;
                 break;
             }
@@ -209,7 +209,7 @@ void RecipientTable::loadLines(const QStringList& lines)
     if (lines.size() + 1 >= rowCount())
         setRowCount(int(lines.size()) + 1);
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (common::IsBlank(lines[i]))
+        if (common::isBlank(lines[i]))
             continue;
         const qint32 number = m_rows[size_t(i)].number;
         m_rows[size_t(i)] = Row::fromLine(lines[i]);
@@ -228,11 +228,11 @@ QStringList RecipientTable::buildListLines() const
 
 std::vector<int> RecipientTable::listRows() const
 {
-    // A row with an address gives a line that is not blank: JoinRecordSlots
+    // A row with an address gives a line that is not blank: joinRecordSlots
     // gives nothing only without one.
     std::vector<int> rows;
     for (size_t i = 0; i < m_rows.size(); ++i)
-        if (!common::IsBlank(m_rows[i].cell(3)))
+        if (!common::isBlank(m_rows[i].cell(3)))
             rows.push_back(int(i) + 1);
     return rows;
 }
@@ -243,14 +243,14 @@ QString RecipientTable::listLine(int row) const
     common::RecordSlots values;
     for (int c = 1; c <= kDataColumns; ++c)
         values[size_t(c - 1)] = r.cell(c).toString();
-    return common::JoinRecordSlots(values);
+    return common::joinRecordSlots(values);
 }
 
 std::optional<CellPos> RecipientTable::firstUnfitCell() const
 {
     for (size_t i = 0; i < m_rows.size(); ++i) {
         const Row& r = m_rows[i];
-        if (common::IsBlank(r.cell(3)))
+        if (common::isBlank(r.cell(3)))
             continue; // no line
         for (int c = 1; c <= kDataColumns; ++c)
             if (!fitsListFormat(r.cell(c)))
@@ -263,7 +263,7 @@ int RecipientTable::countUnfitValues() const
 {
     int n = 0;
     for (const Row& r : m_rows) {
-        if (common::IsBlank(r.cell(3)))
+        if (common::isBlank(r.cell(3)))
             continue;
         for (int c = 1; c <= kDataColumns; ++c)
             n += fitsListFormat(r.cell(c)) ? 0 : 1;
@@ -273,7 +273,7 @@ int RecipientTable::countUnfitValues() const
 
 bool RecipientTable::duplicateColumn(int col, const QString& value)
 {
-    const QString v = common::Trimmed(value);
+    const QString v = common::trimmed(value);
     const int n = countFilledRows();
     if (v.isEmpty() || n <= 0)
         return false;

@@ -15,7 +15,7 @@ std::optional<QString> readBackupPath(const QString& backupInfPath)
 
 bool writeBackupPath(const QString& backupInfPath, const QString& path)
 {
-    if (common::IsBlank(path))
+    if (common::isBlank(path))
         return false;
     platform::writeTextFile(backupInfPath, customers::productListLines(path));
     return true;
@@ -31,7 +31,7 @@ CatalogueText readCatalogueText(const QString& path)
 
 bool writeCatalogueText(const QString& path, const QString& text, platform::TextFormat format)
 {
-    if (common::IsBlank(text))
+    if (common::isBlank(text))
         return false;
     platform::writeTextFile(path, customers::productListLines(text), format);
     return true;

@@ -18,17 +18,17 @@ const QByteArray kKey = "ruqo";
 
 QString settingsPath()
 {
-    return mailing::SettingsFilePath();
+    return mailing::settingsFilePath();
 }
 
 void writeEnciphered(const QStringList& lines)
 {
-    testing::writeBytes(settingsPath(), mailing::EncodeSettingsLines(lines, kKey));
+    testing::writeBytes(settingsPath(), mailing::encodeSettingsLines(lines, kKey));
 }
 
 QStringList storedLines()
 {
-    return mailing::DecodeSettingsBytes(testing::readBytes(settingsPath()), kKey);
+    return mailing::decodeSettingsBytes(testing::readBytes(settingsPath()), kKey);
 }
 
 } // namespace
@@ -37,7 +37,7 @@ class TestMainSettings : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { QDir().mkpath(mailing::MailDataFolder()); }
+    void init() { QDir().mkpath(mailing::mailDataFolder()); }
     void cleanup() { QFile::remove(settingsPath()); }
 
     void firstWriteMakesThirteenEncipheredLines()
@@ -152,7 +152,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("binary") << QByteArray("\0\xFF\x01\x80\r\n\xFE", 7);
-        QTest::newRow("truncated") << mailing::EncodeSettingsLines(QStringList(13, "1"), kKey).left(7);
+        QTest::newRow("truncated") << mailing::encodeSettingsLines(QStringList(13, "1"), kKey).left(7);
         QTest::newRow("UTF-16 odd length") << QByteArray("\xFF\xFE" "1\0\r", 5);
         QTest::newRow("empty") << QByteArray();
     }
@@ -171,9 +171,9 @@ private slots:
 
     void languageDigit()
     {
-        QCOMPARE(LanguageDigit(0), QStringLiteral("0"));
-        QCOMPARE(LanguageDigit(1), QStringLiteral("1"));
-        QCOMPARE(LanguageDigit(-1), QStringLiteral("1"));
+        QCOMPARE(app::languageDigit(0), QStringLiteral("0"));
+        QCOMPARE(app::languageDigit(1), QStringLiteral("1"));
+        QCOMPARE(app::languageDigit(-1), QStringLiteral("1"));
     }
 };
 

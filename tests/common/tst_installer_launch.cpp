@@ -48,7 +48,7 @@ private slots:
     void cleanup()
     {
         if (qEnvironmentVariableIsEmpty("KTX_INSTALLER_CHILD"))
-            QTRY_COMPARE(RunningInstallerCount(), 0);
+            QTRY_COMPARE(runningInstallerCount(), 0);
         platform::folders::overrideApplicationFolder({});
     }
 
@@ -109,7 +109,7 @@ private slots:
         request.verb = verb;
         request.trimmed = trimmed;
         request.elevator = elevator;
-        const InstallerCommand command = BuildInstallerCommand(request);
+        const InstallerCommand command = buildInstallerCommand(request);
         QTEST(command.program, "program");
         QTEST(command.arguments, "arguments");
         QTEST(command.commandLine, "commandLine");
@@ -122,8 +122,8 @@ private slots:
         platform::folders::overrideApplicationFolder(dir.path());
         PendingInstallerFile = QStringLiteral("/x/y");
         PendingInstallerVerb = QStringLiteral("del");
-        const InstallerRequest request = InstallerRequestFor(QStringLiteral("zodizuz"), QStringLiteral("0"), false);
-        ClearPendingInstallerRequest();
+        const InstallerRequest request = installerRequestFor(QStringLiteral("zodizuz"), QStringLiteral("0"), false);
+        clearPendingInstallerRequest();
         QCOMPARE(request.installer, dir.path() + QStringLiteral("/ktxclient-installer"));
         QCOMPARE(request.versionText, GetFileVersionString(QCoreApplication::applicationFilePath()));
         QCOMPARE(request.appFileName, QStringLiteral("tst_installer_launch"));
@@ -142,8 +142,8 @@ private slots:
         testing::ScriptedDialogs dialogs;
         RunInstaller(QStringLiteral("ktxupdsw"), QStringLiteral("1"), true);
         qunsetenv("KTXCLIENT_APP_DIR");
-        QCOMPARE(InstallerPath(), QCoreApplication::applicationDirPath() + QStringLiteral("/ktxclient-installer"));
-        QCOMPARE(RunningInstallerCount(), 0);
+        QCOMPARE(installerPath(), QCoreApplication::applicationDirPath() + QStringLiteral("/ktxclient-installer"));
+        QCOMPARE(runningInstallerCount(), 0);
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("args.txt"))));
     }
 
@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(recordedArguments(dir.path()),
                  (QStringList{"[zodizuz]", "[" + version + "]", "[tst_installer_launch]", "[0]",
                               "[" + target + "]", "[del]"}));
-        QTRY_COMPARE(RunningInstallerCount(), 0);
+        QTRY_COMPARE(runningInstallerCount(), 0);
         QVERIFY(dialogs.asked().isEmpty());
     }
 
@@ -172,7 +172,7 @@ private slots:
         platform::folders::overrideApplicationFolder(dir.path());
         testing::ScriptedDialogs dialogs; // any box fails the test
         RunInstaller(QStringLiteral("ktxupdsw"), QStringLiteral("1"), true);
-        QCOMPARE(RunningInstallerCount(), 0);
+        QCOMPARE(runningInstallerCount(), 0);
     }
 
     void installerThatCannotStartShowsTheBox_data()
@@ -225,8 +225,8 @@ private slots:
         testing::ScriptedDialogs dialogs;
         if (box)
             dialogs.expectMessage(MsgKind::Error, kGermanError);
-        StartInstaller(BuildInstallerCommand(request), 0);
-        QTRY_COMPARE(RunningInstallerCount(), 0);
+        startInstaller(buildInstallerCommand(request), 0);
+        QTRY_COMPARE(runningInstallerCount(), 0);
         QCOMPARE(dialogs.pending(), 0);
     }
 
@@ -238,7 +238,7 @@ private slots:
             QSKIP("runs only as the child of installerOutlivesTheProgram");
         platform::folders::overrideApplicationFolder(folder);
         RunInstaller(QStringLiteral("ktxupdsw"), QStringLiteral("1"), true);
-        QCOMPARE(RunningInstallerCount(), 1);
+        QCOMPARE(runningInstallerCount(), 1);
     }
 
     void installerOutlivesTheProgram()

@@ -29,11 +29,11 @@ class TestRecordFields : public QObject {
 private slots:
     void trimmedRemovesControlCodesOnly()
     {
-        QCOMPARE(Trimmed(QStringLiteral("\x01 \t a b \r\n") + QChar(0)), QStringLiteral("a b"));
+        QCOMPARE(trimmed(QStringLiteral("\x01 \t a b \r\n") + QChar(0)), QStringLiteral("a b"));
         // U+00A0 is not a control code and stays.
-        QCOMPARE(Trimmed(u"\u00A0x "), QStringLiteral("\u00A0x"));
-        QVERIFY(IsBlank(u" \t\r\n"));
-        QVERIFY(!IsBlank(u" x "));
+        QCOMPARE(trimmed(u"\u00A0x "), QStringLiteral("\u00A0x"));
+        QVERIFY(isBlank(u" \t\r\n"));
+        QVERIFY(!isBlank(u" x "));
     }
 
     void extractField_data()
@@ -79,7 +79,7 @@ private slots:
     {
         QFETCH(QString, line);
         QFETCH(QStringList, fields);
-        QCOMPARE(slotList(SplitRecordLine(line)), fields);
+        QCOMPARE(slotList(splitRecordLine(line)), fields);
         SplitRecordFields(line);
         QCOMPARE(slotList(RecordFields.values()), fields);
         QCOMPARE(RecordFields[1], fields[0]);
@@ -103,7 +103,7 @@ private slots:
 
     void join()
     {
-        ClearRecordBuffer();
+        clearRecordBuffer();
         RecordFields[1] = QStringLiteral(" N ");
         RecordFields[2] = QStringLiteral("V");
         RecordFields[3] = QStringLiteral("E");
@@ -120,15 +120,15 @@ private slots:
 
         RecordSlots values;
         values.fill(QStringLiteral("v"));
-        QCOMPARE(JoinRecordSlots(values), QStringLiteral("v;").repeated(15));
+        QCOMPARE(joinRecordSlots(values), QStringLiteral("v;").repeated(15));
         values[2].clear();
-        QCOMPARE(JoinRecordSlots(values), QString());
+        QCOMPARE(joinRecordSlots(values), QString());
     }
 
     void splitThenJoinRoundTripsARecipientRow()
     {
         const QString row = QStringLiteral("Name;Vor;a@b.de;Thema;t.txt;;anh.pdf;;;;;;;;;");
-        QCOMPARE(JoinRecordSlots(SplitRecordLine(row)), row);
+        QCOMPARE(joinRecordSlots(splitRecordLine(row)), row);
     }
 
     void stripSeparators_data()

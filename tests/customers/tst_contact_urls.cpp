@@ -66,7 +66,7 @@ private slots:
     {
         QFETCH(QString, field);
         QFETCH(QString, url);
-        QCOMPARE(telUrl(DialString(field)).toString(QUrl::FullyEncoded), url);
+        QCOMPARE(telUrl(dialString(field)).toString(QUrl::FullyEncoded), url);
     }
 };
 

@@ -89,6 +89,8 @@ private slots:
     void failedWriteLeavesNothing();
     void stopLeavesNothing();
     void exportInListOrderWithDistinctUids();
+    void exportedDateOfEntry_data();
+    void exportedDateOfEntry();
 };
 
 void VCardTest::cardOfACustomer()
@@ -513,6 +515,44 @@ void VCardTest::exportInListOrderWithDistinctUids()
     QCOMPARE(uids, QStringList({QString::fromLatin1(customerUid("7", 1)), QString::fromLatin1(customerUid("8")),
                                 QString::fromLatin1(customerUid("7", 2))}));
     QVERIFY(customerUid("7", 1) != customerUid("7", 2));
+}
+
+void VCardTest::exportedDateOfEntry_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("exported");
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("short date") << german << "14.03.2024" << "2024-03-14";
+    QTest::newRow("short date, English") << english << "3/14/2024" << "2024-03-14";
+    QTest::newRow("another language's short date") << english << "14.03.2024" << "14.03.2024";
+    QTest::newRow("not as the short format writes it") << german << "1.3.2024" << "1.3.2024";
+    QTest::newRow("with a time of day") << german << "14.03.2024 10:15:00" << "14.03.2024 10:15:00";
+    QTest::newRow("no date") << german << "seit 1999" << "seit 1999";
+}
+
+void VCardTest::exportedDateOfEntry()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, stored);
+    QFETCH(QString, exported);
+    platform::datefmt::setLocale(locale);
+    const QString data = folder("dates");
+    // The same date twice, another between: each card carries its own.
+    writeCustomerFolder(data, {fields({"1", stored}), fields({"2", "02.01.2020"}), fields({"3", stored})});
+    CustomerStore store;
+    store.load(data + "clients.csv");
+    exportCustomers(store, nullptr, data, data + "out.vcf");
+    platform::datefmt::setLocale(QLocale(QLocale::German, QLocale::Germany));
+    QList<QByteArray> dates;
+    for (const QByteArray& line : testing::readBytes(data + "out.vcf").split('\n'))
+        if (line.startsWith("X-KTX-DATE:"))
+            dates << line;
+    QCOMPARE(dates.size(), 3);
+    QCOMPARE(dates[0].trimmed(), "X-KTX-DATE:" + exported.toUtf8());
+    QCOMPARE(dates[1].trimmed(), QByteArray(locale.language() == QLocale::German ? "X-KTX-DATE:2020-01-02" : "X-KTX-DATE:02.01.2020"));
+    QCOMPARE(dates[2].trimmed(), "X-KTX-DATE:" + exported.toUtf8());
 }
 
 KTX_TEST_MAIN(VCardTest)

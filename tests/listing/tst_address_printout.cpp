@@ -236,7 +236,7 @@ void AddressPrintoutTest::thirteenRecordsOnTwoPages()
 {
     CustomerFile file(13);
     RecordingTarget target(kPage);
-    const auto result = listing::PrintAddressBlocks(target, {&file.store, {1, 13}, AddressLayout::German, {}});
+    const auto result = listing::printAddressBlocks(target, {&file.store, {1, 13}, AddressLayout::German, {}});
     QCOMPARE(target.title, QString("Adressen"));
     QCOMPARE(target.orientation, platform::PageOrientation::Portrait);
     QCOMPARE(target.begun, 1);
@@ -279,7 +279,7 @@ void AddressPrintoutTest::rangesOfTwentyRecords()
     QFETCH(QList<int>, rightRecords);
     CustomerFile file(20);
     RecordingTarget target(kPage);
-    listing::PrintAddressBlocks(target, {&file.store, range, AddressLayout::German, {}});
+    listing::printAddressBlocks(target, {&file.store, range, AddressLayout::German, {}});
     const QMap<int, Placed> placed = placedRecords(target);
     QCOMPARE(placed.size(), leftRecords.size() + rightRecords.size());
     for (int i = 0; i < leftRecords.size(); ++i) {
@@ -296,14 +296,14 @@ void AddressPrintoutTest::progressAndStop()
     CustomerFile file(9);
     StopAfter host(100);
     RecordingTarget whole(kPage);
-    listing::PrintAddressBlocks(whole, {&file.store, {2, 9}, AddressLayout::German, {}}, &host);
+    listing::printAddressBlocks(whole, {&file.store, {2, 9}, AddressLayout::German, {}}, &host);
     QCOMPARE(host.maximum, 8);
     QCOMPARE(host.positions, (QList<qsizetype>{2, 4, 6, 8}));
 
     // Stopped after the second row: the job still ends, with four blocks.
     StopAfter stopper(2);
     RecordingTarget stopped(kPage);
-    const auto result = listing::PrintAddressBlocks(stopped, {&file.store, {1, 9}, AddressLayout::German, {}}, &stopper);
+    const auto result = listing::printAddressBlocks(stopped, {&file.store, {1, 9}, AddressLayout::German, {}}, &stopper);
     QVERIFY(result.stopped);
     QCOMPARE(result.blocks, 4);
     QCOMPARE(stopped.ended, 1);
@@ -311,7 +311,7 @@ void AddressPrintoutTest::progressAndStop()
     // An odd range's last position is capped at the maximum.
     StopAfter odd(100);
     RecordingTarget three(kPage);
-    listing::PrintAddressBlocks(three, {&file.store, {1, 3}, AddressLayout::German, {}}, &odd);
+    listing::printAddressBlocks(three, {&file.store, {1, 3}, AddressLayout::German, {}}, &odd);
     QCOMPARE(odd.positions, (QList<qsizetype>{2, 3}));
 }
 
@@ -319,7 +319,7 @@ void AddressPrintoutTest::headerOnlyPrintsOneEmptyPage()
 {
     CustomerFile file(0);
     RecordingTarget target(kPage);
-    const auto result = listing::PrintAddressBlocks(
+    const auto result = listing::printAddressBlocks(
         target, {&file.store, listing::resolvePrintRange(true, {}, {}, file.store.lineCount() - 1),
                  AddressLayout::German, {}});
     QCOMPARE(result.blocks, 0);

@@ -129,14 +129,14 @@ private slots:
             return;
         }
         QVERIFY2(r.out.contains(QLatin1String("[1/3] anna@example.org: sent")), qPrintable(r.out));
-        const QStringList lines = ReadRecipientList(list).lines;
+        const QStringList lines = readRecipientList(list).lines;
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[1], QString());
-        QVERIFY2(platform::datefmt::parseDateTime(ParseRecipientRow(lines[0]).sent).has_value(), qPrintable(lines[0]));
+        QVERIFY2(platform::datefmt::parseDateTime(parseRecipientRow(lines[0]).sent).has_value(), qPrintable(lines[0]));
         QCOMPARE(server.connectionCount(), 1);
         QCOMPARE(server.messages().size(), exitCode == 0 ? 2 : 1);
         if (exitCode == 1)
-            QCOMPARE(ParseRecipientRow(lines[2]).sent, QStringLiteral(" Mailadresse fehlt oder ungültig!"));
+            QCOMPARE(parseRecipientRow(lines[2]).sent, QStringLiteral(" Mailadresse fehlt oder ungültig!"));
     }
 
     // The send times in the list take the format of the program's language,
@@ -168,7 +168,7 @@ private slots:
 
         const Result r = runClient({QStringLiteral("--send-mailing"), list}, locale);
         QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
-        const QString marker = ParseRecipientRow(ReadRecipientList(list).lines[0]).sent;
+        const QString marker = parseRecipientRow(readRecipientList(list).lines[0]).sent;
         QVERIFY2(QRegularExpression(pattern).match(marker).hasMatch(), qPrintable(marker));
     }
 
@@ -199,9 +199,9 @@ private slots:
             rows += QByteArray("N;V;") + to + ";Hallo;" + text.toUtf8() + "; ; \r\n";
         testing::writeBytes(list, rows);
         {
-            RecipientRow first = ParseRecipientRow(ReadRecipientList(list).lines[0]);
+            RecipientRow first = parseRecipientRow(readRecipientList(list).lines[0]);
             first.sent = QStringLiteral("16.12.2026 21:00:00");
-            const JournalHeader header{QDateTime::currentDateTime(), ListFingerprint(ReadRecipientList(list).lines), {}};
+            const JournalHeader header{QDateTime::currentDateTime(), listFingerprint(readRecipientList(list).lines), {}};
             MailJournal(list, header, {}, 3).record(0, first, RowResult::Sent);
         }
 
@@ -212,12 +212,12 @@ private slots:
         QCOMPARE(server.mailsPerRecipient().value(QStringLiteral("a@example.org")), mails == 3 ? 1 : 0);
         QCOMPARE(r.err.contains(QLatin1String("note: the last run over")), mails == 3);
         QCOMPARE(r.out.contains(QLatin1String("1 sent by the interrupted run")), mails == 2);
-        const QStringList lines = ReadRecipientList(list).lines;
+        const QStringList lines = readRecipientList(list).lines;
         if (mails == 2)
-            QCOMPARE(ParseRecipientRow(lines[0]).sent, QStringLiteral("16.12.2026 21:00:00"));
+            QCOMPARE(parseRecipientRow(lines[0]).sent, QStringLiteral("16.12.2026 21:00:00"));
         for (const QString& line : lines)
-            QVERIFY2(platform::datefmt::parseDateTime(ParseRecipientRow(line).sent).has_value(), qPrintable(line));
-        QVERIFY(!QFile::exists(JournalPath(list)));
+            QVERIFY2(platform::datefmt::parseDateTime(parseRecipientRow(line).sent).has_value(), qPrintable(line));
+        QVERIFY(!QFile::exists(journalPath(list)));
     }
 };
 

@@ -56,7 +56,7 @@ QString writeFile(const QString& name, const QByteArray& bytes)
 
 QStringList listLines(const QString& path)
 {
-    return ReadRecipientList(path).lines;
+    return readRecipientList(path).lines;
 }
 
 bool isTimestamp(const QString& marker)
@@ -76,7 +76,7 @@ QString markedUpTo(const QString& list, const QByteArray& rows, int sent)
     if (lines.size() != original.size())
         return QStringLiteral("%1 lines instead of %2").arg(lines.size()).arg(original.size());
     for (int i = 0; i < lines.size(); ++i) {
-        const bool ok = i < sent ? isTimestamp(ParseRecipientRow(lines[i]).sent) : lines[i] == original[i];
+        const bool ok = i < sent ? isTimestamp(parseRecipientRow(lines[i]).sent) : lines[i] == original[i];
         if (!ok)
             return QStringLiteral("line %1: %2").arg(i + 1).arg(lines[i].left(200));
     }
@@ -178,14 +178,14 @@ int markedOnDisk(const QString& list)
 {
     const QString scratch = dataPath(QStringLiteral("scratch/list.csv"));
     testing::writeBytes(scratch, testing::readBytes(list));
-    QFile::remove(JournalPath(scratch));
-    if (QFile::exists(JournalPath(list)))
-        testing::writeBytes(JournalPath(scratch), testing::readBytes(JournalPath(list)));
-    RecipientList copy = ReadRecipientList(scratch);
-    RecoverJournal(scratch, copy);
+    QFile::remove(journalPath(scratch));
+    if (QFile::exists(journalPath(list)))
+        testing::writeBytes(journalPath(scratch), testing::readBytes(journalPath(list)));
+    RecipientList copy = readRecipientList(scratch);
+    recoverJournal(scratch, copy);
     int marked = 0;
-    for (const QString& line : ReadRecipientList(scratch).lines)
-        marked += isTimestamp(ParseRecipientRow(line).sent);
+    for (const QString& line : readRecipientList(scratch).lines)
+        marked += isTimestamp(parseRecipientRow(line).sent);
     return marked;
 }
 
@@ -219,19 +219,19 @@ private slots:
         Run run(server, list);
         run.expectSendQuestion(3);
         run.expectDefaultQuestion(); // once for the run, before the first mail
-        run.d.StartMailing();
+        run.d.startMailing();
         run.dialogs.verify();
 
         const QStringList lines = listLines(list);
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines[0].startsWith(QLatin1String("Berg;Anna;anna@example.org;Hallo Anna; ;")));
         QCOMPARE(lines[1], QStringLiteral("Leer;Lisa; ;Hallo Lisa; ;") + kInvalid + QStringLiteral("; ;"));
-        const RecipientRow first = ParseRecipientRow(lines[0]);
+        const RecipientRow first = parseRecipientRow(lines[0]);
         QVERIFY2(isTimestamp(first.sent), qPrintable(first.sent));
         QVERIFY(lines[0].endsWith(QLatin1String("; ;")));
         // The editor's 15 fields come back as seven and a trailing ';'.
         QCOMPARE(lines[2].count(QLatin1Char(';')), 7);
-        QVERIFY(isTimestamp(ParseRecipientRow(lines[2]).sent));
+        QVERIFY(isTimestamp(parseRecipientRow(lines[2]).sent));
 
         const MailWindowFields& f = run.d.fields();
         QCOMPARE(f.PanelMessage.text, QStringLiteral("2 Mail(s) versendet."));
@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(run.host.pending, 3);
         QCOMPARE(run.host.rows.size(), 3);
         QCOMPARE(run.host.rows[1].result, RowResult::Failed);
-        QVERIFY(!run.d.IsRunning());
+        QVERIFY(!run.d.isRunning());
         QCOMPARE(run.d.lastRun().sent, 2);
         QCOMPARE(run.d.lastRun().failed, 1);
 
@@ -279,16 +279,16 @@ private slots:
             if (run.d.fields().Edit1 == QLatin1String("4"))
                 server.stop();
         };
-        run.d.StartMailing();
+        run.d.startMailing();
         run.dialogs.verify();
 
         const QStringList lines = listLines(list);
-        QCOMPARE(ParseRecipientRow(lines[0]).sent, kInvalid);
-        QVERIFY(isTimestamp(ParseRecipientRow(lines[1]).sent));
+        QCOMPARE(parseRecipientRow(lines[0]).sent, kInvalid);
+        QVERIFY(isTimestamp(parseRecipientRow(lines[1]).sent));
         QCOMPARE(lines[2], QString::fromUtf8(rows.split('\n')[2]).chopped(1)); // unchanged
-        QCOMPARE(ParseRecipientRow(lines[3]).sent, kInvalid);
+        QCOMPARE(parseRecipientRow(lines[3]).sent, kInvalid);
         // Not the address's fault: what went wrong with the connection, once.
-        const QString lost = ParseRecipientRow(lines[4]).sent;
+        const QString lost = parseRecipientRow(lines[4]).sent;
         QVERIFY2(lost.startsWith(QStringLiteral(" Senden fehlgeschlagen: ")) && !lost.contains(kInvalid)
                      && !lost.contains(QLatin1Char(';')),
                  qPrintable(lost));
@@ -312,10 +312,10 @@ private slots:
         // when it next lets input through.
         run.host.onPending = [&] {
             if (run.d.fields().Edit1 == QLatin1String("10"))
-                run.d.RequestStop();
-            QVERIFY(run.d.IsRunning());
+                run.d.requestStop();
+            QVERIFY(run.d.isRunning());
         };
-        run.d.StartMailing();
+        run.d.startMailing();
 
         QCOMPARE(markedUpTo(list, rows, 10), QString());
         QCOMPARE(run.d.fields().PanelMessage.text, QStringLiteral("Mailing abgebrochen!"));
@@ -357,7 +357,7 @@ private slots:
         run.expectSendQuestion(4);
         if (defaultRow > 0)
             run.expectDefaultQuestion(answer);
-        run.d.StartMailing();
+        run.d.startMailing();
         run.dialogs.verify();
 
         const bool cancelled = answer == MsgResult::Cancel;
@@ -408,7 +408,7 @@ private slots:
         const int errorBoxes = 3 - delivered;
         for (int i = 0; i < errorBoxes; ++i)
             run.dialogs.expectMessageContaining(MsgKind::Error, kMailError);
-        run.d.StartMailing();
+        run.d.startMailing();
         run.dialogs.verify();
 
         for (const testing::Asked& a : run.dialogs.asked()) {
@@ -423,7 +423,7 @@ private slots:
         const QStringList lines = listLines(list);
         int failed = 0;
         for (int i = 0; i < 3; ++i) {
-            const QString marker = ParseRecipientRow(lines[i]).sent;
+            const QString marker = parseRecipientRow(lines[i]).sent;
             const bool sent = delivered == 3 || (delivered == 2 && i != 1);
             if (sent) {
                 QVERIFY2(isTimestamp(marker), qPrintable(marker));
@@ -490,7 +490,7 @@ private slots:
             : QStringLiteral("The mail server refused the login. Please check the mail address and the "
                              "password! The mailing was stopped so that the account is not locked.\n");
         run.dialogs.expectMessageContaining(MsgKind::Error, refused);
-        run.d.StartMailing();
+        run.d.startMailing();
         run.dialogs.verify();
 
         const QString box = run.dialogs.asked().last().text;
@@ -499,7 +499,7 @@ private slots:
         QCOMPARE(server.loginAttempts(), wrongPassword ? 1 : 2);
         QCOMPARE(server.messages().size(), wrongPassword ? 0 : 1);
         QVERIFY(run.d.lastRun().loginRefused);
-        QVERIFY(!run.d.IsRunning());
+        QVERIFY(!run.d.isRunning());
         QVERIFY(!run.d.IdSMTP.connected());
         QCOMPARE(run.d.fields().PanelMessage.text, mailTexts(language).mailingAborted);
         QCOMPARE(run.d.fields().PanelMessage.colour, PanelColour::Maroon);
@@ -511,8 +511,8 @@ private slots:
         // after it as they were, for the next run.
         const QStringList lines = listLines(list);
         const QStringList original = QString::fromUtf8(rows).split(QStringLiteral("\r\n"));
-        QVERIFY(isTimestamp(ParseRecipientRow(lines[0]).sent));
-        QCOMPARE(ParseRecipientRow(lines[1]).sent, kInvalid);
+        QVERIFY(isTimestamp(parseRecipientRow(lines[0]).sent));
+        QCOMPARE(parseRecipientRow(lines[1]).sent, kInvalid);
         for (int i = 2; i < 5; ++i)
             QCOMPARE(lines[i], original[i]);
     }
@@ -538,14 +538,14 @@ private slots:
                                        "D;V;d@example.org;S;" + text.toUtf8() + "; ; \r\n");
         Run run(server, list);
         run.d.UnattendedMode = true;
-        run.d.StartMailing();
+        run.d.startMailing();
 
         const QStringList lines = listLines(list);
-        QVERIFY(isTimestamp(ParseRecipientRow(lines[0]).sent));
+        QVERIFY(isTimestamp(parseRecipientRow(lines[0]).sent));
         const QString notText = QStringLiteral(" Mitteilungsdatei ist keine Textdatei!");
-        QCOMPARE(ParseRecipientRow(lines[1]).sent, notText);
-        QCOMPARE(ParseRecipientRow(lines[2]).sent, QStringLiteral(" Mitteilungsdatei zu groß (über 10 MB)!"));
-        QVERIFY(isTimestamp(ParseRecipientRow(lines[3]).sent));
+        QCOMPARE(parseRecipientRow(lines[1]).sent, notText);
+        QCOMPARE(parseRecipientRow(lines[2]).sent, QStringLiteral(" Mitteilungsdatei zu groß (über 10 MB)!"));
+        QVERIFY(isTimestamp(parseRecipientRow(lines[3]).sent));
         QCOMPARE(run.d.lastRun().failed, 2);
         QCOMPARE(run.d.fields().PanelMessage.text, QStringLiteral("2 Mail(s) versendet."));
         const auto stored = server.messages();
@@ -581,10 +581,10 @@ private slots:
         run.d.UnattendedMode = true;
         run.d.Language = language;
         platform::datefmt::setLocale(QLocale(callerLocale));
-        run.d.StartMailing();
+        run.d.startMailing();
         platform::datefmt::setLocale(QLocale(QLocale::German, QLocale::Germany));
 
-        const QString marker = ParseRecipientRow(listLines(list)[0]).sent;
+        const QString marker = parseRecipientRow(listLines(list)[0]).sent;
         QVERIFY2(QRegularExpression(pattern).match(marker).hasMatch(), qPrintable(marker));
     }
 
@@ -603,7 +603,7 @@ private slots:
         run.d.UnattendedMode = true;
         run.d.fields().EditHost = QStringLiteral("localhost");
         run.d.fields().MaskEdit = QStringLiteral(" ") + options.password + QStringLiteral(" "); // sent trimmed
-        run.d.StartMailing();
+        run.d.startMailing();
 
         QCOMPARE(run.d.lastRun().sent, 2);
         QCOMPARE(server.connectionCount(), 1);
@@ -650,7 +650,7 @@ private slots:
                                        "Berg;Anna;anna@example.org;S;" + file.toUtf8() + "; ; \r\n");
         Run run(server, list);
         run.d.UnattendedMode = true;
-        run.d.StartMailing();
+        run.d.startMailing();
 
         QCOMPARE(run.d.CurrentMessageFile, file);
         QCOMPARE(run.d.fields().SelHtml, contentType == QLatin1String("text/html") ? MessageFormat::Html
@@ -685,7 +685,7 @@ private slots:
                                        "N;V;c@example.org;S;" + text.toUtf8() + "; ;" + dataPath(QString()).toUtf8() + "\r\n");
         Run run(server, list);
         run.d.UnattendedMode = true;
-        run.d.StartMailing();
+        run.d.startMailing();
 
         const auto stored = server.messages();
         QCOMPARE(stored.size(), 3);
@@ -738,10 +738,10 @@ private slots:
             run.d.fields().EditPort = QStringLiteral("abc");
 
         if (trouble == QLatin1String("port"))
-            QVERIFY_THROWS_EXCEPTION(platform::ConvertError, run.d.StartMailing());
+            QVERIFY_THROWS_EXCEPTION(platform::ConvertError, run.d.startMailing());
         else
-            QVERIFY_THROWS_EXCEPTION(platform::FileError, run.d.StartMailing());
-        QVERIFY(!run.d.IsRunning());
+            QVERIFY_THROWS_EXCEPTION(platform::FileError, run.d.startMailing());
+        QVERIFY(!run.d.isRunning());
         QCOMPARE(server.messages().size(), atRow - 1);
         QCOMPARE(markedUpTo(list, rows, atRow - 1), QString());
     }
@@ -777,7 +777,7 @@ private slots:
         run.d.UnattendedMode = true;
         for (int i = 0; i < 5; ++i) // tolerate what the garbage line turns into
             run.dialogs.expectMessageContaining(MsgKind::Error, kMailError);
-        run.d.StartMailing();
+        run.d.startMailing();
         run.dialogs.clear();
 
         const QStringList after = listLines(list);
@@ -787,14 +787,14 @@ private slots:
         for (int i = 0; i < after.size(); ++i)
             QVERIFY2(after[i].startsWith(before[i].left(qMin<qsizetype>(before[i].size(), 30)).section(QLatin1Char(';'), 0, 0)),
                      qPrintable(QString::number(i)));
-        QCOMPARE(ParseRecipientRow(after[2]).sent, kInvalid); // "Kurz": no address
+        QCOMPARE(parseRecipientRow(after[2]).sent, kInvalid); // "Kurz": no address
         QCOMPARE(after[3].count(QLatin1Char(';')), 7);         // 20 fields come back as seven
-        QVERIFY(isTimestamp(ParseRecipientRow(after[4]).sent));
-        QVERIFY(isTimestamp(ParseRecipientRow(after[5]).sent));
-        QCOMPARE(ParseRecipientRow(after[6]).sent, kInvalid); // an address with a line break
-        QCOMPARE(ParseRecipientRow(after[7]).sent, kInvalid); // "N"
-        QVERIFY(isTimestamp(ParseRecipientRow(after[8]).sent));
-        QVERIFY(isTimestamp(ParseRecipientRow(after[9]).sent));
+        QVERIFY(isTimestamp(parseRecipientRow(after[4]).sent));
+        QVERIFY(isTimestamp(parseRecipientRow(after[5]).sent));
+        QCOMPARE(parseRecipientRow(after[6]).sent, kInvalid); // an address with a line break
+        QCOMPARE(parseRecipientRow(after[7]).sent, kInvalid); // "N"
+        QVERIFY(isTimestamp(parseRecipientRow(after[8]).sent));
+        QVERIFY(isTimestamp(parseRecipientRow(after[9]).sent));
         QVERIFY(after[9].startsWith(QString(1 << 20, QLatin1Char('M'))));
 
         for (const testing::StoredMail& m : server.messages()) {
@@ -854,7 +854,7 @@ private slots:
         if (answerValue < 0 && sent == 0)
             for (int i = 0; i < 2; ++i)
                 run.dialogs.expectMessageContaining(MsgKind::Error, kMailError);
-        run.d.StartMailing();
+        run.d.startMailing();
         run.dialogs.verify();
         QCOMPARE(server.messages().size(), sent);
         QCOMPARE(run.d.fields().EditPort, field);
@@ -882,7 +882,7 @@ private slots:
         run.expectDefaultQuestion();
         int asked = 0;
         run.host.onPending = [&] { asked = int(run.dialogs.asked().size()); };
-        run.d.StartMailing();
+        run.d.startMailing();
         run.dialogs.verify();
         QCOMPARE(asked, 3); // all before the first mail
         QCOMPARE(run.dialogs.asked().size(), 3);
@@ -919,7 +919,7 @@ private slots:
         field = QStringLiteral(" \t");
         if (!unattended)
             run.dialogs.expectMessage(MsgKind::Error, QStringLiteral("Bitte zunächst alle Accountdaten ausfüllen!"));
-        run.d.StartMailing();
+        run.d.startMailing();
         run.dialogs.verify();
         QCOMPARE(f.EditMail, QString()); // the message fields were emptied first
         QCOMPARE(f.PanelMessage.text, QString());
@@ -958,12 +958,12 @@ private slots:
             if (choose)
                 run.expectSendQuestion(1, QStringLiteral("other.csv"));
         }
-        run.d.StartMailing();
+        run.d.startMailing();
         run.dialogs.verify();
 
         if (!unattended && answer == int(MsgResult::Yes)) {
             const testing::Asked& dialog = run.dialogs.asked()[1];
-            QCOMPARE(dialog.initial, QFileInfo(DefaultListPath()).absolutePath());
+            QCOMPARE(dialog.initial, QFileInfo(defaultListPath()).absolutePath());
             QCOMPARE(dialog.fileName, QStringLiteral("sendlist.csv"));
             QCOMPARE(dialog.filter, QStringLiteral("Alle|*.*"));
         }
@@ -974,7 +974,7 @@ private slots:
         }
         const bool answeredNo = !unattended && answer == int(MsgResult::No);
         QCOMPARE(run.d.fields().PanelMessage.text, answeredNo ? QString() : QStringLiteral(" Empfängerliste nicht gefunden!"));
-        QCOMPARE(run.d.ListFile, DefaultListPath());
+        QCOMPARE(run.d.ListFile, defaultListPath());
     }
 
     void sendQuestionNo()
@@ -986,7 +986,7 @@ private slots:
         Run run(server, list);
         run.dialogs.expectMessage(MsgKind::Confirmation, QStringLiteral("Mailing an 2 Empfänger aus list.csv versenden?"),
                                   MsgResult::No);
-        run.d.StartMailing();
+        run.d.startMailing();
         QCOMPARE(testing::readBytes(list), rows);
         QCOMPARE(run.d.fields().PanelMessage.text, QString());
     }
@@ -1002,10 +1002,10 @@ private slots:
                                   MsgResult::Yes);
         run.dialogs.expectMessage(MsgKind::Confirmation, QStringLiteral("No content file specified. Use default text?"))
             .caption = QStringLiteral("Mail content");
-        run.d.StartMailing();
+        run.d.startMailing();
         run.dialogs.verify();
         QCOMPARE(run.d.fields().PanelMessage.text, QStringLiteral("1 Mail(s) send."));
-        QCOMPARE(ParseRecipientRow(listLines(list)[1]).sent, QStringLiteral(" Invalid mail address!"));
+        QCOMPARE(parseRecipientRow(listLines(list)[1]).sent, QStringLiteral(" Invalid mail address!"));
     }
 
     // While a run lets input through, another start does nothing.
@@ -1020,11 +1020,11 @@ private slots:
         int nested = 0;
         run.host.onPending = [&] {
             if (nested++ == 0) {
-                run.d.StartMailing();
+                run.d.startMailing();
                 run.d.RunMailing();
             }
         };
-        run.d.StartMailing();
+        run.d.startMailing();
         QCOMPARE(server.messages().size(), 2);
         QCOMPARE(run.host.pending, 2);
         QCOMPARE(run.d.lastRun().sent, 2);
@@ -1045,10 +1045,10 @@ private slots:
         run.host.onPending = [&] {
             seen << int(server.messages().size()) << markedOnDisk(list);
         };
-        run.d.StartMailing();
+        run.d.startMailing();
         QCOMPARE(seen, (QList<int>{0, 0, 1, 1, 2, 2, 3, 3}));
         QCOMPARE(run.d.lastRun().sent, 4);
-        QVERIFY(!QFile::exists(JournalPath(list))); // the run finished: no journal left
+        QVERIFY(!QFile::exists(journalPath(list))); // the run finished: no journal left
     }
 
     // A run that did not finish (here stopped after row 3) is found by the
@@ -1080,18 +1080,18 @@ private slots:
             first.d.UnattendedMode = true;
             first.host.onPending = [&] {
                 if (first.d.fields().Edit1 == QLatin1String("3"))
-                    first.d.RequestStop();
+                    first.d.requestStop();
             };
-            first.d.StartMailing();
+            first.d.startMailing();
             QCOMPARE(first.d.lastRun().sent, 3);
         }
-        QVERIFY(HasInterruptedRun(list));
+        QVERIFY(hasInterruptedRun(list));
 
         Run run(server, list);
         run.d.Language = language;
         // The question names when that run started.
         const QString started = platform::datefmt::formatDateTime(
-            ReadJournal(JournalPath(list)).header.started.toLocalTime(),
+            readJournal(journalPath(list)).header.started.toLocalTime(),
             platform::datefmt::localeForLanguage(language));
         const QString question = language == 0
             ? QStringLiteral("Das letzte Mailing aus list.csv (gestartet %1) wurde nicht beendet "
@@ -1108,7 +1108,7 @@ private slots:
                                       language == 0 ? QStringLiteral("Mailing an 6 Empfänger aus list.csv versenden?")
                                                     : QStringLiteral("Send mailing to 6 recipients of list.csv ?"),
                                       MsgResult::Yes);
-        run.d.StartMailing();
+        run.d.startMailing();
         run.dialogs.verify();
 
         const QHash<QString, int> counts = server.mailsPerRecipient();
@@ -1118,13 +1118,13 @@ private slots:
         QCOMPARE(run.d.lastRun().skipped, answer == MsgResult::Yes ? 3 : 0);
         int marked = 0; // send times of the first run (German) and of this one
         for (const QString& line : listLines(list)) {
-            const QString marker = ParseRecipientRow(line).sent;
+            const QString marker = parseRecipientRow(line).sent;
             marked += isTimestamp(marker)
                 || platform::datefmt::parseDateTime(marker, platform::datefmt::localeForLanguage(language)).has_value();
         }
         QCOMPARE(marked, sentAgain == 0 ? 3 : 6);
         // Cancel keeps the question for the next start.
-        QCOMPARE(HasInterruptedRun(list), answer == MsgResult::Cancel);
+        QCOMPARE(hasInterruptedRun(list), answer == MsgResult::Cancel);
     }
 
     // A temporary failure is tried again after the pauses of the program
@@ -1170,13 +1170,13 @@ private slots:
             run.dialogs.expectMessageContaining(MsgKind::Error, kMailError);
         QElapsedTimer clock;
         clock.start();
-        run.d.StartMailing();
+        run.d.startMailing();
         run.dialogs.verify();
 
         QCOMPARE(server.messages().size(), sent ? 1 : 0);
         QCOMPARE(server.connectionCount(), connections);
         // A refused address says so; a deferral that lasted names the server's reply.
-        const QString marker = ParseRecipientRow(listLines(list)[0]).sent;
+        const QString marker = parseRecipientRow(listLines(list)[0]).sent;
         const QString failedMarker = trouble == QLatin1String("550")
             ? kInvalid
             : QStringLiteral(" Vom Mailserver abgelehnt: 451 4.7.1 Greylisted, try again later");
@@ -1206,16 +1206,16 @@ private slots:
         run.d.UnattendedMode = true;
         run.host.onPending = [&] {
             if (run.d.fields().PanelMessage.text.startsWith(kRetryWaitingGerman))
-                run.d.RequestStop();
+                run.d.requestStop();
         };
         QElapsedTimer clock;
         clock.start();
-        run.d.StartMailing();
+        run.d.startMailing();
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(run.d.lastRun().stopped);
         QCOMPARE(server.messages().size(), 1);
         QCOMPARE(markedUpTo(list, rows, 1), QString());
-        QVERIFY(HasInterruptedRun(list));
+        QVERIFY(hasInterruptedRun(list));
     }
 
     // A mail whose connection dropped after its final dot may have arrived:
@@ -1247,7 +1247,7 @@ private slots:
             Run first(server, list);
             first.d.UnattendedMode = true;
             first.dialogs.expectMessageContaining(MsgKind::Error, kMailError);
-            first.d.StartMailing();
+            first.d.startMailing();
             first.dialogs.verify();
             QCOMPARE(first.d.lastRun().sent, 2);
             QCOMPARE(first.d.lastRun().uncertain, 1);
@@ -1258,15 +1258,15 @@ private slots:
         }
         QCOMPARE(server.mailsPerRecipient().value(QStringLiteral("b@x.org")), 1); // no retry
         QCOMPARE(server.connectionCount(), 2);
-        const QString marker = ParseRecipientRow(listLines(list)[1]).sent;
+        const QString marker = parseRecipientRow(listLines(list)[1]).sent;
         QVERIFY2(marker.startsWith(QStringLiteral(" Zustellung unsicher: Verbindung zu 127.0.0.1 nach dem Absenden "
                                                   "verloren, ")),
                  qPrintable(marker));
         QVERIFY(isTimestamp(marker.section(QStringLiteral("verloren, "), 1)));
-        const QList<JournalEntry> entries = ReadJournal(JournalPath(list)).entries;
+        const QList<JournalEntry> entries = readJournal(journalPath(list)).entries;
         QCOMPARE(entries.size(), 3);
         QVERIFY(entries[1].line == 1 && entries[1].result == RowResult::Uncertain);
-        QVERIFY(HasInterruptedRun(list)); // the journal stays for the question
+        QVERIFY(hasInterruptedRun(list)); // the journal stays for the question
 
         Run run(server, list);
         if (how == QLatin1String("resume") || how == QLatin1String("resend")) {
@@ -1283,7 +1283,7 @@ private slots:
                                                 how == QLatin1String("askYes") ? MsgResult::Yes : MsgResult::No);
             run.expectSendQuestion(3);
         }
-        run.d.StartMailing();
+        run.d.startMailing();
         run.dialogs.verify();
         const QHash<QString, int> counts = server.mailsPerRecipient();
         QCOMPARE(counts.value(QStringLiteral("a@x.org")), 1);
@@ -1292,8 +1292,8 @@ private slots:
         QCOMPARE(run.d.lastRun().skipped, 3 - bAgain);
         // Left out, it keeps its marker; the resumed run went through, and
         // the next run sends the list as any run does.
-        QCOMPARE(isTimestamp(ParseRecipientRow(listLines(list)[1]).sent), bAgain == 1);
-        QVERIFY(!HasInterruptedRun(list));
+        QCOMPARE(isTimestamp(parseRecipientRow(listLines(list)[1]).sent), bAgain == 1);
+        QVERIFY(!hasInterruptedRun(list));
     }
 
     // Another holder of the list (a run, the builder or the editor, of any
@@ -1314,7 +1314,7 @@ private slots:
             run.dialogs.expectMessageContaining(MsgKind::Error, language == 0
                                                                     ? QStringLiteral(" wird gerade von ")
                                                                     : QStringLiteral(" is in use by "));
-            run.d.StartMailing();
+            run.d.startMailing();
             run.dialogs.verify();
             const QString box = run.dialogs.asked().constLast().text;
             QVERIFY2(box.contains(QStringLiteral("list.csv")) && box.contains(QString::number(::getpid()))
@@ -1326,7 +1326,7 @@ private slots:
         }
         QCOMPARE(server.messageCount(), 0);
         QCOMPARE(testing::readBytes(list), rows);
-        QVERIFY(!QFile::exists(JournalPath(list)));
+        QVERIFY(!QFile::exists(journalPath(list)));
     }
 
     // A list that another program rewrote during the run is not written
@@ -1349,14 +1349,14 @@ private slots:
         run.dialogs.expectMessageContaining(MsgKind::Error,
                                             QStringLiteral("Die Liste list.csv wurde während des Mailings von einem "
                                                            "anderen Programm geändert."));
-        run.d.StartMailing();
+        run.d.startMailing();
         run.dialogs.verify();
         QVERIFY(run.d.lastRun().listReplaced);
         QCOMPARE(server.messageCount(), 3);
         QCOMPARE(testing::readBytes(list), theirs);
         // Their list still holds the three rows: the next run knows them as sent.
-        RecipientList read = ReadRecipientList(list);
-        const InterruptedRun found = RecoverJournal(list, read);
+        RecipientList read = readRecipientList(list);
+        const InterruptedRun found = recoverJournal(list, read);
         QCOMPARE(found.sentLines(), (QSet<int>{0, 1, 2}));
         QVERIFY(found.listChanged);
     }
@@ -1376,7 +1376,7 @@ private slots:
         platform::setAppendFailureForTests(1); // a's entry is written, b's is not
         QString error;
         try {
-            run.d.StartMailing();
+            run.d.startMailing();
         } catch (const platform::AppError& e) {
             error = e.message();
         }
@@ -1386,7 +1386,7 @@ private slots:
         QVERIFY2(error.contains(QStringLiteral("No space left on device")), qPrintable(error));
         QCOMPARE(server.messageCount(), 2);
         QCOMPARE(markedUpTo(list, rows, 2), QString());
-        QVERIFY(!run.d.IsRunning());
+        QVERIFY(!run.d.isRunning());
     }
 
     // A limit of mails per minute spaces the sends evenly and shows the
@@ -1413,7 +1413,7 @@ private slots:
         run.host.onPending = [&] { progressTexts << run.d.fields().ProgressBar1.text; };
         QElapsedTimer clock;
         clock.start();
-        run.d.StartMailing();
+        run.d.startMailing();
         const qint64 ms = clock.elapsed();
         QCOMPARE(server.messages().size(), 4);
         QCOMPARE(run.d.fields().ProgressBar1.text, QString()); // gone after the run
@@ -1456,7 +1456,7 @@ private slots:
         ScriptedDialogs dialogs;
         MailDispatcher d;
         d.Language = language;
-        d.DefaultMessageFile = dataPath(QStringLiteral("new/") + QFileInfo(DefaultMessageFilePath(language)).fileName());
+        d.DefaultMessageFile = dataPath(QStringLiteral("new/") + QFileInfo(defaultMessageFilePath(language)).fileName());
         dialogs.expectMessage(MsgKind::Confirmation,
                               language == 0 ? QStringLiteral("defaultmail.txt nicht gefunden. Neuen Standardtext erstellen?")
                                             : QStringLiteral("defaultmail.txt not found. Create new default message?"),
@@ -1474,7 +1474,7 @@ private slots:
         QCOMPARE(d.CurrentMessageFile, d.DefaultMessageFile);
 
         // Now it exists: loaded without a question.
-        d.ClearMessageFields();
+        d.clearMessageFields();
         d.OpenDefaultMessageText();
         QCOMPARE(d.fields().Memo2.size(), 7);
         QCOMPARE(d.CurrentMessageFile, d.DefaultMessageFile);

@@ -27,16 +27,16 @@ const QString kSent = QStringLiteral("16.12.2026 21:00:00");
 // The header of a run that begins now over the list.
 JournalHeader headerOf(const QString& list)
 {
-    return {QDateTime::currentDateTime(), ListFingerprint(ReadRecipientList(list).lines), QStringLiteral("f1")};
+    return {QDateTime::currentDateTime(), listFingerprint(readRecipientList(list).lines), QStringLiteral("f1")};
 }
 
 // A run over `list` that got as far as these entries: line -> outcome.
 void runUpTo(const QString& list, const QList<std::pair<int, RowResult>>& outcomes)
 {
-    const RecipientList rows = ReadRecipientList(list);
+    const RecipientList rows = readRecipientList(list);
     MailJournal journal(list, headerOf(list), {}, int(rows.lines.size()));
     for (const auto& [line, result] : outcomes) {
-        RecipientRow row = ParseRecipientRow(rows.lines[line]);
+        RecipientRow row = parseRecipientRow(rows.lines[line]);
         row.sent = result == RowResult::Sent ? kSent : kFailed;
         journal.record(line, row, result);
     }
@@ -66,18 +66,18 @@ private slots:
         QFETCH(int, roomRows);
         const QString list = listPath(QStringLiteral("kill.csv"));
         testing::writeBytes(list, kRows);
-        RecipientList rows = ReadRecipientList(list);
+        RecipientList rows = readRecipientList(list);
         QByteArray full;
         qsizetype made = 0; // the journal's size when the run starts
         {
             MailJournal journal(list, headerOf(list), {}, roomRows);
-            made = testing::readBytes(JournalPath(list)).size();
+            made = testing::readBytes(journalPath(list)).size();
             for (int line : {0, 2, 3}) {
-                RecipientRow row = ParseRecipientRow(rows.lines[line]);
+                RecipientRow row = parseRecipientRow(rows.lines[line]);
                 row.sent = line == 2 ? kFailed : QStringLiteral("16.12.2026 21:00:0%1").arg(line);
                 journal.record(line, row, line == 2 ? RowResult::Failed : RowResult::Sent);
             }
-            full = testing::readBytes(JournalPath(list));
+            full = testing::readBytes(journalPath(list));
         }
         QCOMPARE(full.size(), qMax(made, full.indexOf('\0') < 0 ? full.size() : made));
         full.truncate(full.indexOf('\0') < 0 ? full.size() : full.indexOf('\0'));
@@ -87,15 +87,15 @@ private slots:
         for (qsizetype cut = entries[0].size() + 1; cut <= full.size(); ++cut) {
             testing::writeBytes(list, kRows);
             // What a kill leaves: the text so far, then the room not written yet.
-            testing::writeBytes(JournalPath(list), full.left(cut) + QByteArray(qMax<qsizetype>(made - cut, 0), '\0'));
-            RecipientList read = ReadRecipientList(list);
-            const InterruptedRun run = RecoverJournal(list, read);
+            testing::writeBytes(journalPath(list), full.left(cut) + QByteArray(qMax<qsizetype>(made - cut, 0), '\0'));
+            RecipientList read = readRecipientList(list);
+            const InterruptedRun run = recoverJournal(list, read);
             const int complete = int(full.left(cut).count('\n')) - 1;
-            const QStringList after = ReadRecipientList(list).lines;
+            const QStringList after = readRecipientList(list).lines;
             QCOMPARE(after, read.lines);
-            QCOMPARE(ParseRecipientRow(after[0]).sent,
+            QCOMPARE(parseRecipientRow(after[0]).sent,
                      complete >= 1 ? QStringLiteral("16.12.2026 21:00:00") : QStringLiteral(" "));
-            QCOMPARE(ParseRecipientRow(after[2]).sent, complete >= 2 ? kFailed : QString());
+            QCOMPARE(parseRecipientRow(after[2]).sent, complete >= 2 ? kFailed : QString());
             QCOMPARE(after[1], QString());
             const QSet<int> sent = complete >= 3 ? QSet<int>{0, 3} : complete >= 1 ? QSet<int>{0} : QSet<int>();
             QCOMPARE(run.sentLines(), sent);
@@ -108,7 +108,7 @@ private slots:
             // Kept for the next run's question once a mail had gone out; a run
             // that sent nothing leaves nothing to resume.
             QCOMPARE(run.found, complete >= 1);
-            QCOMPARE(platform::fileExists(JournalPath(list)), complete >= 1);
+            QCOMPARE(platform::fileExists(journalPath(list)), complete >= 1);
         }
     }
 
@@ -141,17 +141,17 @@ private slots:
         testing::writeBytes(list, kRows);
         runUpTo(list, {{3, RowResult::Sent}});
         testing::writeBytes(list, edited);
-        const JournalContent journal = ReadJournal(JournalPath(list));
+        const JournalContent journal = readJournal(journalPath(list));
         QCOMPARE(journal.entries.size(), 1);
-        QCOMPARE(MatchJournal(journal.entries, ReadRecipientList(list).lines), QList<int>{expected});
+        QCOMPARE(matchJournal(journal.entries, readRecipientList(list).lines), QList<int>{expected});
 
-        RecipientList read = ReadRecipientList(list);
-        const InterruptedRun run = RecoverJournal(list, read);
+        RecipientList read = readRecipientList(list);
+        const InterruptedRun run = recoverJournal(list, read);
         QVERIFY(run.found);
         QCOMPARE(run.sentLines(), expected >= 0 ? QSet<int>{expected} : QSet<int>());
         QCOMPARE(run.sentUnmatched, expected >= 0 ? 0 : 1);
         if (expected >= 0)
-            QCOMPARE(ParseRecipientRow(ReadRecipientList(list).lines[expected]).sent, kSent);
+            QCOMPARE(parseRecipientRow(readRecipientList(list).lines[expected]).sent, kSent);
         else
             QCOMPARE(testing::readBytes(list), edited); // nothing merged anywhere
         // Trimming and markers do not change the list's rows; the rest does.
@@ -174,33 +174,33 @@ private slots:
         QFETCH(QByteArray, journal);
         const QString list = listPath(QStringLiteral("other.csv"));
         testing::writeBytes(list, kRows);
-        testing::writeBytes(JournalPath(list), journal);
-        QVERIFY(HasInterruptedRun(list));
-        RecipientList read = ReadRecipientList(list);
-        const InterruptedRun run = RecoverJournal(list, read);
+        testing::writeBytes(journalPath(list), journal);
+        QVERIFY(hasInterruptedRun(list));
+        RecipientList read = readRecipientList(list);
+        const InterruptedRun run = recoverJournal(list, read);
         QVERIFY(run.found);
         QVERIFY(run.unreadable);
         QVERIFY(run.sent.isEmpty());
         QCOMPARE(testing::readBytes(list), kRows);
-        QCOMPARE(testing::readBytes(JournalPath(list)), journal);
+        QCOMPARE(testing::readBytes(journalPath(list)), journal);
     }
 
     void headerHoldsTheRun()
     {
         const QString list = listPath(QStringLiteral("header.csv"));
         testing::writeBytes(list, kRows);
-        const JournalHeader header{QDateTime(QDate(2026, 12, 16), QTime(21, 0, 5)), ListFingerprint(ReadRecipientList(list).lines),
+        const JournalHeader header{QDateTime(QDate(2026, 12, 16), QTime(21, 0, 5)), listFingerprint(readRecipientList(list).lines),
                                    QStringLiteral("0011223344556677")};
         { MailJournal journal(list, header, {}, 4); }
-        const JournalContent read = ReadJournal(JournalPath(list));
+        const JournalContent read = readJournal(journalPath(list));
         QVERIFY(read.readable);
         QCOMPARE(read.header.started, header.started);
         QCOMPARE(read.header.listPrint, header.listPrint);
         QCOMPARE(read.header.filesPrint, header.filesPrint);
         // Files changed since the run began are noticed.
-        RecipientList rows = ReadRecipientList(list);
+        RecipientList rows = readRecipientList(list);
         runUpTo(list, {{0, RowResult::Sent}});
-        QVERIFY(RecoverJournal(list, rows, QStringLiteral("f2")).filesChanged);
+        QVERIFY(recoverJournal(list, rows, QStringLiteral("f2")).filesChanged);
     }
 
     // Uncertain rows are found like sent ones, but apart from them; failed
@@ -210,18 +210,18 @@ private slots:
         const QString list = listPath(QStringLiteral("uncertain.csv"));
         testing::writeBytes(list, kRows);
         runUpTo(list, {{0, RowResult::Uncertain}, {2, RowResult::Failed}, {3, RowResult::Sent}});
-        QVERIFY(HasInterruptedRun(list));
-        RecipientList read = ReadRecipientList(list);
-        const InterruptedRun run = RecoverJournal(list, read);
+        QVERIFY(hasInterruptedRun(list));
+        RecipientList read = readRecipientList(list);
+        const InterruptedRun run = recoverJournal(list, read);
         QCOMPARE(run.sentLines(), QSet<int>{3});
         QCOMPARE(run.uncertainLines(), QSet<int>{0});
 
         testing::writeBytes(list, kRows);
         runUpTo(list, {{2, RowResult::Failed}});
-        QVERIFY(!HasInterruptedRun(list));
-        RecipientList again = ReadRecipientList(list);
-        QVERIFY(!RecoverJournal(list, again).found);
-        QVERIFY(!platform::fileExists(JournalPath(list)));
+        QVERIFY(!hasInterruptedRun(list));
+        RecipientList again = readRecipientList(list);
+        QVERIFY(!recoverJournal(list, again).found);
+        QVERIFY(!platform::fileExists(journalPath(list)));
     }
 
     // A journal that says the run walked the whole list is merged (a crash
@@ -231,18 +231,18 @@ private slots:
         const QString list = listPath(QStringLiteral("finished.csv"));
         testing::writeBytes(list, kRows);
         {
-            RecipientList rows = ReadRecipientList(list);
+            RecipientList rows = readRecipientList(list);
             MailJournal journal(list, headerOf(list), {}, 4);
-            RecipientRow row = ParseRecipientRow(rows.lines[3]);
+            RecipientRow row = parseRecipientRow(rows.lines[3]);
             row.sent = kSent;
             journal.record(3, row, RowResult::Sent);
             journal.finish();
         }
-        QVERIFY(HasInterruptedRun(list) == false);
-        RecipientList read = ReadRecipientList(list);
-        QVERIFY(!RecoverJournal(list, read).found);
-        QCOMPARE(ParseRecipientRow(ReadRecipientList(list).lines[3]).sent, kSent);
-        QVERIFY(!platform::fileExists(JournalPath(list)));
+        QVERIFY(hasInterruptedRun(list) == false);
+        RecipientList read = readRecipientList(list);
+        QVERIFY(!recoverJournal(list, read).found);
+        QCOMPARE(parseRecipientRow(readRecipientList(list).lines[3]).sent, kSent);
+        QVERIFY(!platform::fileExists(journalPath(list)));
     }
 
     // A resumed run starts its journal with the rows sent before it, so a
@@ -252,12 +252,12 @@ private slots:
         const QString list = listPath(QStringLiteral("carried.csv"));
         testing::writeBytes(list, kRows);
         runUpTo(list, {{0, RowResult::Sent}});
-        RecipientList read = ReadRecipientList(list);
-        const InterruptedRun first = RecoverJournal(list, read);
+        RecipientList read = readRecipientList(list);
+        const InterruptedRun first = recoverJournal(list, read);
         { MailJournal carried(list, headerOf(list), first.sent, 4); }
-        QVERIFY(HasInterruptedRun(list));
-        RecipientList again = ReadRecipientList(list);
-        QCOMPARE(RecoverJournal(list, again).sentLines(), QSet<int>{0});
+        QVERIFY(hasInterruptedRun(list));
+        RecipientList again = readRecipientList(list);
+        QCOMPARE(recoverJournal(list, again).sentLines(), QSet<int>{0});
     }
 
     // The builder ends the journal of the list it replaces.
@@ -266,9 +266,9 @@ private slots:
         const QString list = listPath(QStringLiteral("ended.csv"));
         testing::writeBytes(list, kRows);
         runUpTo(list, {{0, RowResult::Sent}});
-        EndJournal(list);
-        QVERIFY(!HasInterruptedRun(list));
-        EndJournal(list); // none there: nothing to do
+        endJournal(list);
+        QVERIFY(!hasInterruptedRun(list));
+        endJournal(list); // none there: nothing to do
     }
 };
 

@@ -56,7 +56,7 @@ private slots:
         QCOMPARE(s.host, QString());
         QCOMPARE(s.port, QString()); // the port field stays empty too
         QVERIFY(!s.hasSchedule());
-        QVERIFY(QFile::exists(MailDataFolder())); // the folder is made on the way
+        QVERIFY(QFile::exists(mailDataFolder())); // the folder is made on the way
     }
 
     void customerWindowFileLoadsEmpty()
@@ -65,7 +65,7 @@ private slots:
         main.uiLanguage = 1;
         main.suggestNumbers = 1;
         app::WriteMainSettings(main, path());
-        QCOMPARE(ReadSettingsLines(path())->size(), 13);
+        QCOMPARE(readSettingsLines(path())->size(), 13);
 
         const MailSettings s = LoadMailSettings(path());
         QVERIFY(s.fileExisted);
@@ -93,7 +93,7 @@ private slots:
         s.language = 1;
         SaveMailSettings(s, path());
 
-        const QStringList lines = *ReadSettingsLines(path());
+        const QStringList lines = *readSettingsLines(path());
         QCOMPARE(lines.size(), 13);
         QCOMPARE(lines.mid(0, 9), (QStringList{"smtp.example.com", "buero@example.com", "Pässwörd ", " 587",
                                                "buero@example.com", "six", "seven", "eight", "1"}));
@@ -136,7 +136,7 @@ private slots:
         s.scheduleDate = platform::datefmt::toDayCount(date);
         s.scheduleTime = platform::datefmt::toDayCount(time);
         SaveMailSettings(s, path());
-        QCOMPARE(ReadSettingsLines(path())->at(10), timeLine);
+        QCOMPARE(readSettingsLines(path())->at(10), timeLine);
 
         const MailSettings loaded = LoadMailSettings(path());
         QVERIFY(loaded.hasSchedule());
@@ -166,7 +166,7 @@ private slots:
         QFETCH(bool, convertError);
         QFETCH(QString, port);
         QFETCH(bool, schedule);
-        WriteSettingsLines(lines, kMainWindow, path());
+        writeSettingsLines(lines, kMainWindow, path());
         if (convertError) {
             QVERIFY_THROWS_EXCEPTION(platform::ConvertError, LoadMailSettings(path()));
             return;
@@ -207,7 +207,7 @@ private slots:
         QFETCH(QByteArray, locale);
         QFETCH(int, language);
         qputenv("LC_ALL", locale);
-        WriteSettingsLines({"h", "u", "p", "25", "u", " ", " ", " ", " "}, kMainWindow, path());
+        writeSettingsLines({"h", "u", "p", "25", "u", " ", " ", " ", " "}, kMainWindow, path());
         QCOMPARE(LoadMailSettings(path()).language, language);
     }
 
@@ -245,7 +245,7 @@ private slots:
         ScriptedDialogs dialogs;
         if (!question.isEmpty())
             dialogs.expectMessage(MsgKind::Confirmation, question, MsgResult(answer)).caption = QStringLiteral("Port");
-        QCOMPARE(CheckPortBeforeSend(field, language, ask).value_or(-1), port);
+        QCOMPARE(checkPortBeforeSend(field, language, ask).value_or(-1), port);
         dialogs.verify();
     }
 
@@ -262,7 +262,7 @@ private slots:
     {
         QFETCH(QString, field);
         ScriptedDialogs dialogs; // no question
-        QVERIFY_THROWS_EXCEPTION(platform::ConvertError, CheckPortBeforeSend(field, 0));
+        QVERIFY_THROWS_EXCEPTION(platform::ConvertError, checkPortBeforeSend(field, 0));
     }
 };
 

@@ -111,7 +111,7 @@ private slots:
         QVERIFY2(extra <= kills, qPrintable(QStringLiteral("%1 extra mails for %2 kills").arg(extra).arg(kills)));
 
         // Every row marked, columns and encoding as they were, no journal left.
-        const RecipientList after = ReadRecipientList(list);
+        const RecipientList after = readRecipientList(list);
         QCOMPARE(after.lines.size(), kRows + 1);
         QCOMPARE(after.format.encoding, platform::TextEncoding::Ansi);
         for (int i = 0, row = 0; i < after.lines.size(); ++i) {
@@ -119,7 +119,7 @@ private slots:
                 QCOMPARE(after.lines[i], QString());
                 continue;
             }
-            const RecipientRow r = ParseRecipientRow(after.lines[i]);
+            const RecipientRow r = parseRecipientRow(after.lines[i]);
             QCOMPARE(r.email, QStringLiteral("k%1@example.org").arg(row));
             QCOMPARE(r.name, QStringLiteral("Müller%1").arg(row));
             QVERIFY2(platform::datefmt::parseDateTime(r.sent, platform::datefmt::localeForLanguage(account.language))
@@ -127,7 +127,7 @@ private slots:
                      qPrintable(after.lines[i]));
             ++row;
         }
-        QVERIFY(!QFile::exists(JournalPath(list)));
+        QVERIFY(!QFile::exists(journalPath(list)));
     }
 };
 

@@ -70,6 +70,7 @@ private slots:
     void listThatCannotBeWritten();
     void unlistableProductFolderWritesNothing();
     void cp1252BytesThatReadAsUtf8GetAMark();
+    void optedOutCustomersAreLeftOut();
 };
 
 void MailingListBuilderTest::initTestCase()
@@ -139,7 +140,7 @@ void MailingListBuilderTest::criteria()
     r.product = product;
     r.today = today;
     r.subject = "Sommer";
-    const BuildResult result = BuildMailingList(r);
+    const BuildResult result = buildMailingList(r);
     QCOMPARE(int(result.outcome), outcome);
     QCOMPARE(result.rows, rows.size());
     QByteArray expected;
@@ -158,11 +159,11 @@ void MailingListBuilderTest::rowShapeAndEncoding()
     MailingListRequest r = request(AllCustomers);
     r.subject = "  ";
     QVERIFY(!QFile::exists(m_folder + "amdata"));
-    QCOMPARE(int(BuildMailingList(r).outcome), int(BuildOutcome::ListCreated));
+    QCOMPARE(int(buildMailingList(r).outcome), int(BuildOutcome::ListCreated));
     QCOMPARE(testing::readBytes(listFile()), QByteArray("M\xFCller;J\xFCrgen;j@x.de;Mailing; ; ; \r\n"));
     // A subject Windows-1252 cannot hold makes the list UTF-8 with a mark.
     r.subject = QString::fromUtf8("Grüße → Sommer");
-    BuildMailingList(r);
+    buildMailingList(r);
     QCOMPARE(testing::readBytes(listFile()),
              QByteArray("\xEF\xBB\xBFM\xC3\xBCller;J\xC3\xBCrgen;j@x.de;") + QString::fromUtf8("Grüße → Sommer").toUtf8()
                  + "; ; ; \r\n");
@@ -172,11 +173,11 @@ void MailingListBuilderTest::nothingToReadOrWrite()
 {
     // No customer file: nothing is said and nothing is written.
     QFile::remove(data() + "clients.csv");
-    QCOMPARE(int(BuildMailingList(request(AllCustomers)).outcome), int(BuildOutcome::NoCustomerFile));
+    QCOMPARE(int(buildMailingList(request(AllCustomers)).outcome), int(BuildOutcome::NoCustomerFile));
     QVERIFY(!QFile::exists(listFile()));
     // A header alone selects nobody.
     writeCustomers({});
-    QCOMPARE(int(BuildMailingList(request(AllCustomers)).outcome), int(BuildOutcome::NoDataFound));
+    QCOMPARE(int(buildMailingList(request(AllCustomers)).outcome), int(BuildOutcome::NoDataFound));
     QVERIFY(!QFile::exists(listFile()));
 }
 
@@ -185,7 +186,7 @@ void MailingListBuilderTest::dateThatIsNoneWritesNothing()
     writeCustomers({"1;14.03.2020;;A", "2;Ostern;;B", "3;14.03.2021;;C"});
     testing::writeBytes(listFile(), "an earlier list\r\n");
     try {
-        BuildMailingList(request(TodaysDate));
+        buildMailingList(request(TodaysDate));
         QFAIL("built a list over a date that is none");
     } catch (const platform::ConvertError& e) {
         QCOMPARE(e.message(), QString("'Ostern' is not a valid date"));
@@ -204,13 +205,13 @@ void MailingListBuilderTest::listHeldByARun()
     {
         const ListLock run(listFile());
         QVERIFY(run.held());
-        const BuildResult refused = BuildMailingList(request(AllCustomers));
+        const BuildResult refused = buildMailingList(request(AllCustomers));
         QCOMPARE(int(refused.outcome), int(BuildOutcome::ListInUse));
         QCOMPARE(refused.holder.pid, qint64(QCoreApplication::applicationPid()));
         QCOMPARE(testing::readBytes(listFile()), QByteArray("an earlier list\r\n"));
         QVERIFY(QFile::exists(listFile() + ".journal"));
     }
-    QCOMPARE(int(BuildMailingList(request(AllCustomers)).outcome), int(BuildOutcome::ListCreated));
+    QCOMPARE(int(buildMailingList(request(AllCustomers)).outcome), int(BuildOutcome::ListCreated));
     QVERIFY(!QFile::exists(listFile() + ".journal"));
 }
 
@@ -218,19 +219,19 @@ void MailingListBuilderTest::listThatCannotBeWritten()
 {
     // The list's folder cannot be made: a file stands in its place.
     testing::writeBytes(m_folder + "amdata", "a file");
-    QVERIFY_THROWS_EXCEPTION(platform::FileError, BuildMailingList(request(AllCustomers)));
+    QVERIFY_THROWS_EXCEPTION(platform::FileError, buildMailingList(request(AllCustomers)));
     QFile::remove(m_folder + "amdata");
 
     // A folder where nothing can be written: the old list stays.
     testing::writeBytes(listFile(), "an earlier list\r\n");
     {
         testing::FailingWrites readOnly(m_folder + "amdata");
-        QVERIFY_THROWS_EXCEPTION(platform::FileError, BuildMailingList(request(AllCustomers)));
+        QVERIFY_THROWS_EXCEPTION(platform::FileError, buildMailingList(request(AllCustomers)));
     }
     QCOMPARE(testing::readBytes(listFile()), QByteArray("an earlier list\r\n"));
     // No temporary left: the list, and the lock file every writer of it shares.
     QStringList files = QDir(m_folder + "amdata").entryList(QDir::Files | QDir::Hidden);
-    files.removeAll(QFileInfo(mailing::ListLockPath(listFile())).fileName());
+    files.removeAll(QFileInfo(mailing::listLockPath(listFile())).fileName());
     QCOMPARE(files.size(), 1);
 }
 
@@ -247,7 +248,7 @@ void MailingListBuilderTest::unlistableProductFolderWritesNothing()
         MailingListRequest r = request(criterion);
         r.product = "Professional";
         if (!listable)
-            QVERIFY_THROWS_EXCEPTION(platform::FileError, BuildMailingList(r));
+            QVERIFY_THROWS_EXCEPTION(platform::FileError, buildMailingList(r));
     }
     QCOMPARE(::chmod(folder.constData(), 0700), 0);
     if (listable)
@@ -264,13 +265,53 @@ void MailingListBuilderTest::cp1252BytesThatReadAsUtf8GetAMark()
     MailingListRequest r = request(NumberRange);
     r.from = "1";
     r.to = "1";
-    QCOMPARE(int(BuildMailingList(r).outcome), int(BuildOutcome::ListCreated));
+    QCOMPARE(int(buildMailingList(r).outcome), int(BuildOutcome::ListCreated));
     QCOMPARE(testing::readBytes(listFile()),
              QByteArray("\xEF\xBB\xBF") + QString::fromUtf8("Ã¼").toUtf8() + ";Anna;a@x.de;Mailing; ; ; \r\n");
     // Both customers: the byte E4 keeps the list Windows-1252, as it was.
     r.to = "2";
-    BuildMailingList(r);
+    buildMailingList(r);
     QCOMPARE(testing::readBytes(listFile()), QByteArray("\xC3\xBC;Anna;a@x.de;Mailing; ; ; \r\nJ\xE4ger;Jan;j@x.de;Mailing; ; ; \r\n"));
+}
+
+void MailingListBuilderTest::optedOutCustomersAreLeftOut()
+{
+    QStringList customers;
+    for (int i = 1; i <= 50; ++i)
+        customers << QString("%1;01.01.2020;;Name%1;Vorname%1;;kunde%1@example.org").arg(i);
+    writeCustomers(customers);
+    // Five of them in other letter cases and with blanks, and one that is
+    // only a comment.
+    const QString optOuts = m_folder + "amdata/optout.txt";
+    testing::writeBytes(optOuts, "# Abmeldeliste\r\n"
+                                 "KUNDE3@example.org # 2024-01-02\r\n"
+                                 "  Kunde17@Example.ORG  \r\n"
+                                 "\tkunde20@EXAMPLE.org\r\n"
+                                 "kunde21@example.org\r\n"
+                                 "Kunde50@example.org\r\n"
+                                 "# kunde1@example.org\r\n"
+                                 "someone.else@example.org\r\n");
+    MailingListRequest r = request(AllCustomers);
+    r.optOutFile = optOuts;
+    const BuildResult result = buildMailingList(r);
+    QCOMPARE(int(result.outcome), int(BuildOutcome::ListCreated));
+    QCOMPARE(result.rows, 45);
+    QCOMPARE(result.optedOut, 5);
+    const QString list = QString::fromLatin1(testing::readBytes(listFile()));
+    QCOMPARE(list.count("\r\n"), 45);
+    for (const int i : {3, 17, 20, 21, 50})
+        QVERIFY2(!list.contains(QString(";kunde%1@example.org;").arg(i)), qPrintable(QString::number(i)));
+    QVERIFY(list.startsWith("Name1;Vorname1;kunde1@example.org;Mailing; ; ; \r\n"));
+
+    // Everybody selected has opted out: no list, and the count says why.
+    testing::writeBytes(listFile(), "an earlier list\r\n");
+    r.criterion = NumberRange;
+    r.from = "20";
+    r.to = "21";
+    const BuildResult none = buildMailingList(r);
+    QCOMPARE(int(none.outcome), int(BuildOutcome::NoDataFound));
+    QCOMPARE(none.optedOut, 2);
+    QCOMPARE(testing::readBytes(listFile()), QByteArray("an earlier list\r\n"));
 }
 
 KTX_TEST_MAIN_ROLES(MailingListBuilderTest, QCoreApplication, testing::runAsNobody)

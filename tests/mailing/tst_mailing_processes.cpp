@@ -159,9 +159,9 @@ private slots:
                      && refused.err.contains(holder),
                  qPrintable(describe(refused)));
         verifyOneMailEach(server, kRows);
-        for (const QString& line : ReadRecipientList(m_list).lines)
-            QVERIFY2(isTimestamp(ParseRecipientRow(line).sent), qPrintable(line));
-        QVERIFY(!QFile::exists(JournalPath(m_list)));
+        for (const QString& line : readRecipientList(m_list).lines)
+            QVERIFY2(isTimestamp(parseRecipientRow(line).sent), qPrintable(line));
+        QVERIFY(!QFile::exists(journalPath(m_list)));
     }
 
     // The connection drops after the second mail's final dot: that mail may
@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(server.mailsPerRecipient().value(QStringLiteral("r2@x.org")), 1 + again);
         QCOMPARE(server.mailsPerRecipient().value(QStringLiteral("r1@x.org")), 1);
         QCOMPARE(server.mailsPerRecipient().value(QStringLiteral("r3@x.org")), 1);
-        QCOMPARE(isTimestamp(ParseRecipientRow(ReadRecipientList(m_list).lines[1]).sent), again == 1);
+        QCOMPARE(isTimestamp(parseRecipientRow(readRecipientList(m_list).lines[1]).sent), again == 1);
     }
 
     // SIGTERM while the server takes its time with the reply to a mail's
@@ -222,9 +222,9 @@ private slots:
         const testing::ClientRun r = finish(p);
         QVERIFY2(r.exitCode == 2, qPrintable(describe(r)));
         QVERIFY2(r.out.contains(QStringLiteral("[2/3] r2@x.org: sent")), qPrintable(describe(r)));
-        const QStringList lines = ReadRecipientList(m_list).lines;
-        QVERIFY(isTimestamp(ParseRecipientRow(lines[1]).sent));
-        QVERIFY(!isTimestamp(ParseRecipientRow(lines[2]).sent));
+        const QStringList lines = readRecipientList(m_list).lines;
+        QVERIFY(isTimestamp(parseRecipientRow(lines[1]).sent));
+        QVERIFY(!isTimestamp(parseRecipientRow(lines[2]).sent));
         QCOMPARE(server.messageCount(), 2);
 
         const testing::ClientRun rest = run({QStringLiteral("--resume")});
@@ -244,11 +244,11 @@ private slots:
         writeList(4);
         QProcess p;
         start(p, {QStringLiteral("--resume")});
-        QVERIFY(testing::waitUntil([&] { return ReadJournal(JournalPath(m_list)).entries.size() >= 2; }));
+        QVERIFY(testing::waitUntil([&] { return readJournal(journalPath(m_list)).entries.size() >= 2; }));
         p.kill();
         p.waitForFinished();
         QCOMPARE(server.messageCount(), 2);
-        QVERIFY(HasInterruptedRun(m_list));
+        QVERIFY(hasInterruptedRun(m_list));
 
         // The same customers r1..r4 again: a list that the old journal would fit.
         const QString customers = m_user + QStringLiteral("clients.csv");
@@ -261,8 +261,8 @@ private slots:
         request.dataFolder = m_user;
         request.listFile = m_list;
         request.subject = QStringLiteral("Hallo");
-        QCOMPARE(int(BuildMailingList(request).outcome), int(BuildOutcome::ListCreated));
-        QVERIFY(!QFile::exists(JournalPath(m_list)));
+        QCOMPARE(int(buildMailingList(request).outcome), int(BuildOutcome::ListCreated));
+        QVERIFY(!QFile::exists(journalPath(m_list)));
 
         const testing::ClientRun r = run({QStringLiteral("--resume")});
         QVERIFY2(r.exitCode == 0, qPrintable(describe(r)));
@@ -293,11 +293,11 @@ private slots:
         storeAccount(server);
         writeList(3);
         if (change == QLatin1String("version")) {
-            testing::writeBytes(JournalPath(m_list), "KTXJOURNAL 1 2026-12-16T21:00:00\nS 0 0123456789abcdef x\n");
+            testing::writeBytes(journalPath(m_list), "KTXJOURNAL 1 2026-12-16T21:00:00\nS 0 0123456789abcdef x\n");
         } else {
-            const RecipientList rows = ReadRecipientList(m_list);
-            MailJournal journal(m_list, {QDateTime::currentDateTime(), ListFingerprint(rows.lines), {}}, {}, 3);
-            RecipientRow first = ParseRecipientRow(rows.lines[0]);
+            const RecipientList rows = readRecipientList(m_list);
+            MailJournal journal(m_list, {QDateTime::currentDateTime(), listFingerprint(rows.lines), {}}, {}, 3);
+            RecipientRow first = parseRecipientRow(rows.lines[0]);
             first.sent = QStringLiteral("16.12.2026 21:00:00");
             journal.record(0, first, RowResult::Sent);
             QByteArray bytes = testing::readBytes(m_list);
@@ -308,7 +308,7 @@ private slots:
         QVERIFY2(r.exitCode == 2 && r.err.contains(message), qPrintable(describe(r)));
         QCOMPARE(server.messageCount(), 0);
         QCOMPARE(testing::readBytes(m_list), before);
-        QVERIFY(QFile::exists(JournalPath(m_list)));
+        QVERIFY(QFile::exists(journalPath(m_list)));
         // Without --resume the whole list goes out, and the journal is replaced.
         const testing::ClientRun whole = run();
         QVERIFY2(whole.exitCode == 0, qPrintable(describe(whole)));

@@ -27,7 +27,7 @@ class TestRecipientList : public QObject {
 private slots:
     void location()
     {
-        QCOMPARE(DefaultListPath(), testing::isolatedHome().userDir() + QStringLiteral("amdata/sendlist.csv"));
+        QCOMPARE(defaultListPath(), testing::isolatedHome().userDir() + QStringLiteral("amdata/sendlist.csv"));
     }
 
     void parseRow_data()
@@ -53,20 +53,20 @@ private slots:
     {
         QFETCH(QString, line);
         QFETCH(QStringList, expected);
-        QCOMPARE(columns(ParseRecipientRow(line)), expected);
+        QCOMPARE(columns(parseRecipientRow(line)), expected);
     }
 
     void rowShapes()
     {
-        QCOMPARE(BuilderRowLine("Berg", "Anna", "a@b.de", "Hallo"), QStringLiteral("Berg;Anna;a@b.de;Hallo; ; ; "));
+        QCOMPARE(builderRowLine("Berg", "Anna", "a@b.de", "Hallo"), QStringLiteral("Berg;Anna;a@b.de;Hallo; ; ; "));
         const RecipientRow row{" Berg ", "Anna", "a@b.de", "Hallo", " ", "old", " /x/a.pdf "};
-        QCOMPARE(EditorRowLine(row), QStringLiteral("Berg;Anna;a@b.de;Hallo;;old;/x/a.pdf;;;;;;;;;"));
-        QCOMPARE(EditorRowLine({"Berg", "Anna", "  ", "Hallo", "", "", ""}), QString());
-        QCOMPARE(DispatchedRowLine(row), QStringLiteral(" Berg ;Anna;a@b.de;Hallo; ;old; /x/a.pdf ;"));
+        QCOMPARE(editorRowLine(row), QStringLiteral("Berg;Anna;a@b.de;Hallo;;old;/x/a.pdf;;;;;;;;;"));
+        QCOMPARE(editorRowLine({"Berg", "Anna", "  ", "Hallo", "", "", ""}), QString());
+        QCOMPARE(dispatchedRowLine(row), QStringLiteral(" Berg ;Anna;a@b.de;Hallo; ;old; /x/a.pdf ;"));
         // What every writer makes, every reader takes.
-        for (const QString& line : {BuilderRowLine("Berg", "Anna", "a@b.de", "Hallo"), EditorRowLine(row),
-                                    DispatchedRowLine(row)})
-            QCOMPARE(ParseRecipientRow(line).email, QStringLiteral("a@b.de"));
+        for (const QString& line : {builderRowLine("Berg", "Anna", "a@b.de", "Hallo"), editorRowLine(row),
+                                    dispatchedRowLine(row)})
+            QCOMPARE(parseRecipientRow(line).email, QStringLiteral("a@b.de"));
     }
 
     // Whatever a list holds, reading and writing it back unchanged gives the
@@ -101,10 +101,10 @@ private slots:
         QFETCH(int, lineCount);
         const QString path = listPath(QStringLiteral("roundtrip.csv"));
         testing::writeBytes(path, bytes);
-        RecipientList list = ReadRecipientList(path);
+        RecipientList list = readRecipientList(path);
         if (lineCount >= 0)
             QCOMPARE(list.lines.size(), lineCount);
-        WriteRecipientList(path, list);
+        writeRecipientList(path, list);
         QCOMPARE(testing::readBytes(path), bytes);
     }
 
@@ -122,19 +122,19 @@ private slots:
         QFETCH(QByteArray, name);
         const QString path = listPath(QStringLiteral("marked.csv"));
         testing::writeBytes(path, mark + name + ";B;a@b.de\r\n\r\nC;D;c@d.de\r\n");
-        RecipientList list = ReadRecipientList(path);
-        QCOMPARE(ParseRecipientRow(list.lines[0]).name, QString::fromUtf8(name));
-        RecipientRow row = ParseRecipientRow(list.lines[2]);
+        RecipientList list = readRecipientList(path);
+        QCOMPARE(parseRecipientRow(list.lines[0]).name, QString::fromUtf8(name));
+        RecipientRow row = parseRecipientRow(list.lines[2]);
         row.sent = QStringLiteral("Zdeněk"); // no Windows-1252 byte, the file is UTF-8 anyway
-        list.lines[2] = DispatchedRowLine(row);
-        WriteRecipientList(path, list);
+        list.lines[2] = dispatchedRowLine(row);
+        writeRecipientList(path, list);
         QCOMPARE(testing::readBytes(path),
                  mark + name + ";B;a@b.de\r\n\r\nC;D;c@d.de;;;Zden\xc4\x9bk;;\r\n");
     }
 
     void missingFile()
     {
-        QVERIFY_THROWS_EXCEPTION(platform::FileError, ReadRecipientList(listPath(QStringLiteral("none.csv"))));
+        QVERIFY_THROWS_EXCEPTION(platform::FileError, readRecipientList(listPath(QStringLiteral("none.csv"))));
     }
 };
 

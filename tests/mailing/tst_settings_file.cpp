@@ -72,16 +72,16 @@ private slots:
 
     void location()
     {
-        QCOMPARE(SettingsFilePath(), testing::isolatedHome().commonDir() + QStringLiteral("amdata/duvoruza.ini"));
+        QCOMPARE(settingsFilePath(), testing::isolatedHome().commonDir() + QStringLiteral("amdata/duvoruza.ini"));
     }
 
     void storedForm()
     {
-        QCOMPARE(EncodeSettingsLines({"host", "user"}, kKey), encipher("host\r\nuser\r\n") + "\r\n");
+        QCOMPARE(encodeSettingsLines({"host", "user"}, kKey), encipher("host\r\nuser\r\n") + "\r\n");
         // Nothing but blanks is stored as it is.
-        QCOMPARE(EncodeSettingsLines({" ", ""}, kKey), QByteArray(" \r\n\r\n\r\n"));
-        QCOMPARE(EncodeSettingsLines({}, kKey), QByteArray("\r\n"));
-        QCOMPARE(DecodeSettingsBytes("\r\n", kKey), QStringList());
+        QCOMPARE(encodeSettingsLines({" ", ""}, kKey), QByteArray(" \r\n\r\n\r\n"));
+        QCOMPARE(encodeSettingsLines({}, kKey), QByteArray("\r\n"));
+        QCOMPARE(decodeSettingsBytes("\r\n", kKey), QStringList());
     }
 
     void roundTrip_data()
@@ -99,15 +99,15 @@ private slots:
     void roundTrip()
     {
         QFETCH(QStringList, lines);
-        const QByteArray bytes = EncodeSettingsLines(lines, kKey);
+        const QByteArray bytes = encodeSettingsLines(lines, kKey);
         if (QTest::currentDataTag() == QByteArrayView("makes CR LF NUL"))
             QVERIFY(bytes.startsWith(QByteArray("\r\n\0\r", 4)));
         QVERIFY(common::IsGarbledText(ansi(bytes.chopped(2))));
-        QCOMPARE(DecodeSettingsBytes(bytes, kKey), lines);
+        QCOMPARE(decodeSettingsBytes(bytes, kKey), lines);
 
-        WriteSettingsLines(lines, m_writer, path());
+        writeSettingsLines(lines, m_writer, path());
         QCOMPARE(testing::readBytes(path()), bytes);
-        QCOMPARE(ReadSettingsLines(path()), std::optional<QStringList>(lines));
+        QCOMPARE(readSettingsLines(path()), std::optional<QStringList>(lines));
     }
 
     void readableFiles_data()
@@ -135,14 +135,14 @@ private slots:
         if (QTest::currentDataTag() == QByteArrayView("enciphered, mark by chance"))
             QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
         testing::writeBytes(path(), bytes);
-        QCOMPARE(ReadSettingsLines(path()), std::optional<QStringList>(lines));
+        QCOMPARE(readSettingsLines(path()), std::optional<QStringList>(lines));
     }
 
     void missingFileReadsAsNothing()
     {
-        QCOMPARE(ReadSettingsLines(path()), std::nullopt);
+        QCOMPARE(readSettingsLines(path()), std::nullopt);
         QVERIFY(QDir().mkpath(path()));
-        QCOMPARE(ReadSettingsLines(path()), std::nullopt); // a folder is no settings file
+        QCOMPARE(readSettingsLines(path()), std::nullopt); // a folder is no settings file
     }
 
     void garbageNeverCrashes_data()
@@ -164,18 +164,18 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         testing::writeBytes(path(), bytes);
-        const std::optional<QStringList> lines = ReadSettingsLines(path());
+        const std::optional<QStringList> lines = readSettingsLines(path());
         QVERIFY(lines.has_value());
         // Whatever came out can be written and read back.
-        WriteSettingsLines(*lines, m_writer, path());
-        const std::optional<QStringList> again = ReadSettingsLines(path());
+        writeSettingsLines(*lines, m_writer, path());
+        const std::optional<QStringList> again = readSettingsLines(path());
         QVERIFY(again.has_value());
         QCOMPARE(again->size(), lines->size());
     }
 
     void unrepresentableCharsBecomeQuestionMarks()
     {
-        WriteSettingsLines({"Ω host"}, m_writer, path());
+        writeSettingsLines({"Ω host"}, m_writer, path());
         const QByteArray bytes = testing::readBytes(path());
         QCOMPARE(bytes, encipher("? host\r\n") + "\r\n");
     }
@@ -186,13 +186,13 @@ private slots:
         QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
         {
             const UmaskScope noMask(0);
-            WriteSettingsLines({"a"}, m_writer, path());
+            writeSettingsLines({"a"}, m_writer, path());
         }
         QCOMPARE(fileMode(path()), 0600u);
         QFile::remove(path());
         {
             const UmaskScope noMask(0);
-            WriteSettingsLines({"a"}, m_writer, path());
+            writeSettingsLines({"a"}, m_writer, path());
         }
         QCOMPARE(fileMode(path()), 0600u);
     }
@@ -201,22 +201,22 @@ private slots:
     {
         // The test's all-users folder is one of its own: the users of its
         // group share the account.
-        const QString shared = SettingsFilePath();
-        QVERIFY(QDir().mkpath(MailDataFolder()));
-        QVERIFY(SettingsFileIsShared(shared));
-        WriteSettingsLines({"a"}, m_writer, shared);
+        const QString shared = settingsFilePath();
+        QVERIFY(QDir().mkpath(mailDataFolder()));
+        QVERIFY(settingsFileIsShared(shared));
+        writeSettingsLines({"a"}, m_writer, shared);
         QCOMPARE(fileMode(shared), 0660u);
-        QCOMPARE(platform::groupOf(shared), platform::groupOf(MailDataFolder()));
+        QCOMPARE(platform::groupOf(shared), platform::groupOf(mailDataFolder()));
         QFile::remove(shared);
         // Elsewhere, and where the all-users folder falls back to the
         // per-user one, it stays its owner's.
-        QVERIFY(!SettingsFileIsShared(path()));
+        QVERIFY(!settingsFileIsShared(path()));
         platform::folders::setCommonAppData(testing::isolatedHome().userDir());
-        QVERIFY(QDir().mkpath(MailDataFolder()));
-        QVERIFY(!SettingsFileIsShared(SettingsFilePath()));
-        WriteSettingsLines({"a"}, m_writer, SettingsFilePath());
-        QCOMPARE(fileMode(SettingsFilePath()), 0600u);
-        QFile::remove(SettingsFilePath());
+        QVERIFY(QDir().mkpath(mailDataFolder()));
+        QVERIFY(!settingsFileIsShared(settingsFilePath()));
+        writeSettingsLines({"a"}, m_writer, settingsFilePath());
+        QCOMPARE(fileMode(settingsFilePath()), 0600u);
+        QFile::remove(settingsFilePath());
         platform::folders::setCommonAppData({});
     }
 
@@ -225,9 +225,9 @@ private slots:
         const QString config = m_dir.filePath(QStringLiteral("ktx.conf"));
         testing::writeBytes(config, "[Settings]\nCipherKey=abcd\n");
         qputenv("KTXCLIENT_CONFIG", QFile::encodeName(config));
-        WriteSettingsLines({"host"}, m_writer, path());
-        QCOMPARE(testing::readBytes(path()), EncodeSettingsLines({"host"}, "abcd"));
-        QCOMPARE(ReadSettingsLines(path()), std::optional<QStringList>(QStringList{"host"}));
+        writeSettingsLines({"host"}, m_writer, path());
+        QCOMPARE(testing::readBytes(path()), encodeSettingsLines({"host"}, "abcd"));
+        QCOMPARE(readSettingsLines(path()), std::optional<QStringList>(QStringList{"host"}));
     }
 
     void ownedLines_data()
@@ -249,18 +249,18 @@ private slots:
         QFETCH(int, minimum);
         QFETCH(QStringList, expected);
         const OwnedLines owned{{2, QStringLiteral("X")}, {5, QStringLiteral("Y")}};
-        QCOMPARE(ApplyOwnedLines(current, minimum, owned), expected);
+        QCOMPARE(applyOwnedLines(current, minimum, owned), expected);
     }
 
     void updateKeepsOtherLines()
     {
-        WriteSettingsLines({"h", "u", "p", "25", "u", "r6", "r7", "r8", "0", "d", "t"}, m_writer, path());
-        const QStringList written = UpdateSettingsLines({{9, "1"}, {12, "1"}}, 12, 13, m_writer, path());
+        writeSettingsLines({"h", "u", "p", "25", "u", "r6", "r7", "r8", "0", "d", "t"}, m_writer, path());
+        const QStringList written = updateSettingsLines({{9, "1"}, {12, "1"}}, 12, 13, m_writer, path());
         const QStringList expected{"h", "u", "p", "25", "u", "r6", "r7", "r8", "1", "d", "t", "1"};
         QCOMPARE(written, expected);
-        QCOMPARE(ReadSettingsLines(path()), std::optional<QStringList>(expected));
+        QCOMPARE(readSettingsLines(path()), std::optional<QStringList>(expected));
         QFile::remove(path());
-        QCOMPARE(UpdateSettingsLines({{2, "x"}}, 12, 13, m_writer, path()).size(), 13);
+        QCOMPARE(updateSettingsLines({{2, "x"}}, 12, 13, m_writer, path()).size(), 13);
     }
 
     void failedWriteThrowsAfterOneRetry_data()
@@ -279,7 +279,7 @@ private slots:
             QVERIFY(QDir().mkpath(target + QStringLiteral("/inside")));
         QElapsedTimer clock;
         clock.start();
-        QVERIFY_THROWS_EXCEPTION(platform::FileError, WriteSettingsLines({"a"}, m_writer, target));
+        QVERIFY_THROWS_EXCEPTION(platform::FileError, writeSettingsLines({"a"}, m_writer, target));
         QVERIFY(clock.elapsed() >= 400);
         QVERIFY(!QFile::exists(target) || QFileInfo(target).isDir());
     }
@@ -294,11 +294,11 @@ private slots:
         platform::folders::overrideApplicationFolder(appDir.path());
         QVERIFY(QDir().mkpath(path() + QStringLiteral("/inside")));
 
-        WriteSettingsLines({"a", "b"}, m_writer, path());
-        QCOMPARE(ReadSettingsLines(path()), std::optional<QStringList>(QStringList{"a", "b"}));
+        writeSettingsLines({"a", "b"}, m_writer, path());
+        QCOMPARE(readSettingsLines(path()), std::optional<QStringList>(QStringList{"a", "b"}));
         QTRY_COMPARE(testing::readBytes(appDir.filePath(QStringLiteral("seen.txt"))),
                      QByteArray("zodizuz 0 del\n"));
-        QTRY_COMPARE(common::RunningInstallerCount(), 0);
+        QTRY_COMPARE(common::runningInstallerCount(), 0);
     }
 };
 

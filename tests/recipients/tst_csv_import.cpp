@@ -15,7 +15,7 @@ QStringList values(const ImportValues& v)
 
 ImportSummary importLines(RecipientTable& table, const QStringList& lines, QStringView sep = u";")
 {
-    return ImportIntoTable(table, lines.size(), [&](qsizetype i) { return lines[i]; }, sep);
+    return importIntoTable(table, lines.size(), [&](qsizetype i) { return lines[i]; }, sep);
 }
 
 } // namespace
@@ -44,7 +44,7 @@ private slots:
         QFETCH(QString, sep);
         QFETCH(QStringList, expected);
         QCOMPARE(values(SplitImportLine(text, sep)), expected);
-        const std::vector<ImportRecord> records = ImportRecords({text}, sep);
+        const std::vector<ImportRecord> records = importRecords({text}, sep);
         QCOMPARE(records.size(), size_t(1));
         QCOMPARE(values(records[0].values), expected);
     }
@@ -69,7 +69,7 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(QStringList, first);
         QFETCH(QString, second);
-        const std::vector<ImportRecord> r = ImportRecords(lines, u",");
+        const std::vector<ImportRecord> r = importRecords(lines, u",");
         QCOMPARE(int(r.size()), second.isEmpty() ? 1 : 2);
         QCOMPARE(values(r[0].values), first);
         if (!second.isEmpty())

@@ -55,7 +55,7 @@ private slots:
     {
         QFETCH(QString, line);
         const RecipientTable t = tableOf({line});
-        const common::RecordSlots fields = common::SplitRecordLine(line);
+        const common::RecordSlots fields = common::splitRecordLine(line);
         for (int c = 1; c <= kDataColumns; ++c)
             QCOMPARE(t.cell(c, 1), fields[size_t(c - 1)]);
     }

@@ -64,7 +64,7 @@ int printAddresses(const PrintCommand& command, const customers::CustomerStore& 
     run.layout = command.layout;
     run.offsetMm = common::config::printOffsetMm();
     platform::PdfFileTarget target(command.output, {}, {}, command.language);
-    const listing::AddressPrintResult result = listing::PrintAddressBlocks(target, run);
+    const listing::AddressPrintResult result = listing::printAddressBlocks(target, run);
     printLine(stdout, QStringLiteral("%1: %2 on %3")
                         .arg(command.output, count(result.blocks, "address block", "address blocks"),
                              count(result.pages, "page", "pages")));
@@ -87,7 +87,7 @@ int run(const PrintCommand& command)
     const common::DataPaths paths = common::DataPaths::current();
     const QString refused =
         refuseOutput(command.output, {paths.dataFolder, paths.mailDataFolder,
-                                      mailing::MailListFolder()});
+                                      mailing::mailListFolder()});
     if (!refused.isEmpty()) {
         printLine(stderr, QStringLiteral("error: ") + refused);
         return NotWritten;
@@ -103,7 +103,7 @@ int run(const PrintCommand& command)
 
 } // namespace
 
-int RunCommandLinePrinting(int argc, char** argv)
+int runCommandLinePrinting(int argc, char** argv)
 {
     // Painting needs a GUI application, but never a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -5,6 +5,6 @@
 namespace app {
 
 // Creates its own QGuiApplication; returns the exit code.
-int RunCommandLinePrinting(int argc, char** argv);
+int runCommandLinePrinting(int argc, char** argv);
 
 } // namespace app

@@ -98,7 +98,7 @@ void TFormKunde::FormShow()
     createFolder(Paths.dataFolder);
     // What writes cut short by a crash left behind (none where the file
     // system has unnamed files); a write under way in another copy stays.
-    for (const QString& folder : {Paths.dataFolder, Paths.mailDataFolder, mailing::MailListFolder()})
+    for (const QString& folder : {Paths.dataFolder, Paths.mailDataFolder, mailing::mailListFolder()})
         platform::removeLeftoverTemporaries(folder);
     guarded([&] { LoadProductCatalogue(); });
     guarded([&] {
@@ -145,7 +145,7 @@ void TFormKunde::FormClose()
     // (a failed write, a file removed or replaced meanwhile), not rewritten
     // whole at every quit.
     if (m_storeLoaded && !Records.isSavedIn(Paths.customerFile))
-        guarded([&] { WriteCustomerFile(); });
+        guarded([&] { writeCustomerFile(); });
     // A copy that could not load the file never looked at the lock; it leaves
     // whatever lock there is alone.
     if (m_storeLoaded || m_tookLock)

@@ -42,11 +42,11 @@ void TFormKunde::Liste1Click()
 void TFormKunde::afterCustomerList()
 {
     SearchActive = false;
-    const QString number = common::Trimmed(FormListe->KundenNr);
+    const QString number = common::trimmed(FormListe->KundenNr);
     const qsizetype chosenLine = FormListe->KundenZeile;
     const qsizetype chosenLineInNewFile = FormListe->NewFileZeile;
-    const QString newFile = common::Trimmed(FormListe->NewFile);
-    FormListe->ClearRows();
+    const QString newFile = common::trimmed(FormListe->NewFile);
+    FormListe->clearRows();
 
     // The saved order first, so that the customer taken over is shown in it
     // rather than the first record of the reloaded file.

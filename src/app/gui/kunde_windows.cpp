@@ -69,7 +69,7 @@ void TFormKunde::berKtxClient1Click()
 
 void TFormKunde::NachUpdatessuchen1Click()
 {
-    common::CheckForUpdates(QStringLiteral("ktxupdsw"), QString::number(Sprache), true, Sprache);
+    common::checkForUpdates(QStringLiteral("ktxupdsw"), QString::number(Sprache), true, Sprache);
 }
 
 } // namespace customers

@@ -12,6 +12,7 @@
 #include "customers/customer_store.h"
 #include "customers/kunde_texts.h"
 #include "customers/navigation.h"
+#include "mailing/opt_out_list.h"
 
 #include <QMainWindow>
 
@@ -149,7 +150,7 @@ public:
     void BeginNewRecord();
     void StoreRecord();
     bool DeleteCurrentRecord(); // false when there was no record to remove
-    void WriteCustomerFile();
+    void writeCustomerFile();
 
     // ---- Editor commands ------------------------------------------------
     void Button1Click(); // first
@@ -171,6 +172,12 @@ public:
     void BitBtn1Click(); // a new message to the shown customer
     void BtnTelClick();  // dial the telephone number
     bool DialNumber(const QString& number); // false when no telephone program is set up
+
+    // ---- Opt-out list (customers/gui/kunde_opt_out.cpp) -----------------
+    QToolButton* BtnOptOut = nullptr; // beside the mail button: the shown address off mailings, or back on
+    QLabel* LabelOptOut = nullptr;    // above the e-mail field while its address is on the opt-out list
+    void BtnOptOutClick();
+    void showOptOutState(); // indicator and hint for the address in the e-mail field
 
     // ---- Products -------------------------------------------------------
     void LoadProductCatalogue();
@@ -228,6 +235,8 @@ private:
     bool askBeforeRestore();
     void reloadAfterRestore();
 
+    void buildOptOutControls(QWidget* parent);
+
     // Lock steps.
     void enterReadOnlyMode();
     void becomeLockHolder(customers::CustomerStore&& store);
@@ -252,6 +261,7 @@ private:
     QString m_recordTitle, m_shownTitle;
     bool m_editingEnabled = true;                // not read-only
     bool m_mailRunActive = false;                // a mailing run is going on
+    mailing::OptOutListWatch m_optOuts;          // read again when the file changed
 };
 
 } // namespace customers

@@ -19,7 +19,7 @@ using platform::MsgResult;
 void TFormKunde::BitBtn1Click()
 {
     const QString address = Editmail->text();
-    if (common::IsBlank(address))
+    if (common::isBlank(address))
         return;
     if (!platform::desktop().openUrl(customers::mailtoUrl(address)))
         platform::dialogs().message(MsgKind::Error, Texts.emailCaption, Texts.mailProgramFailed,
@@ -28,7 +28,7 @@ void TFormKunde::BitBtn1Click()
 
 void TFormKunde::BtnTelClick()
 {
-    const QString number = customers::DialString(EditPhone->text());
+    const QString number = customers::dialString(EditPhone->text());
     if (number.isEmpty()) {
         platform::dialogs().message(MsgKind::Information, Texts.dialCaption, Texts.noPhoneNumber,
                                     MsgButtons::Ok);

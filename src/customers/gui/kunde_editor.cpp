@@ -105,11 +105,11 @@ bool TFormKunde::confirmNumber()
 {
     // Two customers under one number would share one product file, and
     // deleting either would delete the other's products.
-    const QString number = common::Trimmed(EditNumber->text());
+    const QString number = common::trimmed(EditNumber->text());
     if (number.isEmpty())
         return true; // customers without a number share theirs on purpose
     const bool adding = NewRecordMode || CurrentRecord < 1 || CurrentRecord >= Records.lineCount();
-    if (!adding && common::Trimmed(splitCustomerLine(Records.line(CurrentRecord))[PosNumber]) == number)
+    if (!adding && common::trimmed(splitCustomerLine(Records.line(CurrentRecord))[PosNumber]) == number)
         return true; // the record keeps its number
     const qsizetype other = findOtherRecordWithNumber(Records, number, adding ? -1 : CurrentRecord);
     if (other < 1)
@@ -127,7 +127,7 @@ bool TFormKunde::askToDelete()
 {
     const CustomerFields record = splitCustomerLine(Records.line(CurrentRecord));
     return platform::dialogs().message(MsgKind::Confirmation, Texts.deleteCaption,
-                                       Texts.deleteQuestion.arg(common::Trimmed(record[PosNumber]),
+                                       Texts.deleteQuestion.arg(common::trimmed(record[PosNumber]),
                                                                 customerName(record)),
                                        MsgButtons::YesNoDefaultNo)
            == MsgResult::Yes;
@@ -216,7 +216,7 @@ void TFormKunde::Button7Click()
             return;
         // The products of the record removed, not of a number typed into
         // the field since.
-        const QString number = common::Trimmed(splitCustomerLine(Records.line(CurrentRecord))[PosNumber]);
+        const QString number = common::trimmed(splitCustomerLine(Records.line(CurrentRecord))[PosNumber]);
         if (!DeleteCurrentRecord())
             return;
         emptyProductList();
@@ -237,7 +237,7 @@ void TFormKunde::Button8Click()
             return;
         const std::optional<QString> text =
             platform::dialogs().inputText(Texts.searchCaption, Texts.searchPrompt, SearchTerm);
-        if (!text || common::IsBlank(*text)) {
+        if (!text || common::isBlank(*text)) {
             SearchTerm.clear();
             SearchActive = false;
             setStatus(Texts.statusRecord);

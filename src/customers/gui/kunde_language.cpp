@@ -85,6 +85,7 @@ void TFormKunde::ApplyLanguage()
     ComboAnrede->clear();
     ComboAnrede->addItems(Texts.titles);
     ComboAnrede->setEditText(m_shownTitle);
+    showOptOutState();
 }
 
 } // namespace customers

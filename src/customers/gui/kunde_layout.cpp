@@ -77,6 +77,11 @@ public:
         m_grid->setColumnStretch(m_column, designWidth);
         ++m_column;
     }
+    // A note in the label row, at the right end of the column's control.
+    void addNote(QWidget* note, int column)
+    {
+        m_grid->addWidget(note, 0, column, Qt::AlignRight | Qt::AlignBottom);
+    }
     // A small button beside the previous control.
     void addButton(QWidget* button)
     {
@@ -258,6 +263,8 @@ void TFormKunde::buildFieldArea()
         b->setFocusPolicy(Qt::TabFocus);
     }
 
+    buildOptOutControls(p);
+
     FieldRow row1(rows);
     row1.add(Label3, EditNumber, 112);
     row1.add(Label10, EditDatum, 74);
@@ -270,6 +277,8 @@ void TFormKunde::buildFieldArea()
     FieldRow row4(rows);
     row4.add(Label11, Editmail, 295);
     row4.addButton(BitBtn1);
+    row4.addButton(BtnOptOut);
+    row4.addNote(LabelOptOut, 0);
     FieldRow row5(rows);
     row5.add(Label6, EditStreet, 227);
     row5.add(Label12, EditSNum, 62);
@@ -289,10 +298,10 @@ void TFormKunde::buildFieldArea()
     Memo1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     Memo1->setMinimumHeight(60);
 
-    // Tab order: the fields in file order, then products, mail and dial buttons.
+    // Tab order: the fields in file order, then products, mail, opt-out and dial buttons.
     const QList<QWidget*> order = {EditNumber, EditDatum, ComboAnrede, EditName, EditVorname, EditCompany,
                                    Editmail, EditStreet, EditSNum, EditLand, EditPLZ, EditCity, EditPhone,
-                                   EditMobile, EditFax, ComboBox1, Memo1, BitBtn1, BtnTel};
+                                   EditMobile, EditFax, ComboBox1, Memo1, BitBtn1, BtnOptOut, BtnTel};
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
 

@@ -59,7 +59,7 @@ void TFormKunde::emptyProductList()
 void TFormKunde::fillProductList(bool lookUpEmptyNumber)
 {
     const QString number = EditNumber->text();
-    if (!lookUpEmptyNumber && common::IsBlank(number))
+    if (!lookUpEmptyNumber && common::isBlank(number))
         return;
     if (const auto lines = readProductFile(Paths.dataFolder, number)) {
         Memo1->setPlainText(lines->join(QLatin1Char('\n')));
@@ -70,7 +70,7 @@ void TFormKunde::fillProductList(bool lookUpEmptyNumber)
 void TFormKunde::saveProductList()
 {
     const QString list = productListText(Memo1);
-    if (common::IsBlank(list))
+    if (common::isBlank(list))
         return; // an emptied list keeps the file as it was
     writeProductFile(Paths.dataFolder, EditNumber->text(), list);
 }

@@ -124,10 +124,10 @@ void TFormKunde::CreateCustomerFile()
     Records.clear();
     Records.append(headerLine());
     BeginNewRecord();
-    WriteCustomerFile();
+    writeCustomerFile();
 }
 
-void TFormKunde::WriteCustomerFile()
+void TFormKunde::writeCustomerFile()
 {
     Records.save(Paths.customerFile);
     m_storeLoaded = true;
@@ -171,12 +171,12 @@ void TFormKunde::StoreRecord()
         Records.append(line);
         NewRecordMode = false;
         CurrentRecord = Records.lineCount() - 1;
-        WriteCustomerFile();
+        writeCustomerFile();
         ShowRecord(Records.line(CurrentRecord));
         return;
     }
     Records.replace(CurrentRecord, line);
-    WriteCustomerFile();
+    writeCustomerFile();
 }
 
 bool TFormKunde::DeleteCurrentRecord()
@@ -185,7 +185,7 @@ bool TFormKunde::DeleteCurrentRecord()
     if (CurrentRecord < 1 || !Records.remove(CurrentRecord))
         return false;
     if (Records.recordCount() >= 1) {
-        WriteCustomerFile();
+        writeCustomerFile();
         CurrentRecord = 1;
         ShowRecord(Records.line(1));
     } else {

@@ -79,7 +79,7 @@ void TFormDruck::previewRun(platform::PrintTarget& target) const
 {
     customers::CustomerStore file;
     file.load(KDatei);
-    PrintAddressBlocks(target, runFor(file));
+    printAddressBlocks(target, runFor(file));
 }
 
 void TFormDruck::setRunning(bool running)
@@ -113,7 +113,7 @@ void TFormDruck::PrintAddresses()
         }
         const std::unique_ptr<platform::PrintTarget> target = platform::makePrintTarget(*choice, Sprache);
         ProgressHost host(*this);
-        PrintAddressBlocks(*target, runFor(Memokunden), &host);
+        printAddressBlocks(*target, runFor(Memokunden), &host);
         rememberPrinter(DatPfad, Printout::Labels, choice->remembered());
     });
     setRunning(false);

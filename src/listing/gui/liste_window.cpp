@@ -101,7 +101,7 @@ void TFormListe::FillCustomerList(const QString& customerFile)
     Model->fill(customerFile);
 }
 
-void TFormListe::ClearRows()
+void TFormListe::clearRows()
 {
     Model->clear();
 }
@@ -192,13 +192,13 @@ int TFormListe::MyListCompare(qsizetype item1, qsizetype item2) const
     return listing::MyListCompare(Rows, item1, item2);
 }
 
-qsizetype TFormListe::SelectedRow() const
+qsizetype TFormListe::selectedRow() const
 {
     const QModelIndexList selected = MyList->selectionModel()->selectedRows();
     return selected.isEmpty() ? -1 : selected.first().row();
 }
 
-void TFormListe::SelectRow(qsizetype row)
+void TFormListe::selectRow(qsizetype row)
 {
     const QModelIndex index = Model->index(int(row), 1);
     MyList->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect
@@ -222,7 +222,7 @@ void TFormListe::FindNextMatch()
     case SearchOutcome::Ignored:
         break;
     case SearchOutcome::Found:
-        SelectRow(result.row);
+        selectRow(result.row);
         MyList->scrollTo(Model->index(int(result.row), 1));
         activateWindow();
         MyList->setFocus();
@@ -241,7 +241,7 @@ void TFormListe::ToolButton1Click()
     KundenNr.clear();
     KundenZeile = -1;
     NewFileZeile = -1;
-    const qsizetype row = SelectedRow();
+    const qsizetype row = selectedRow();
     if (row >= 0) {
         KundenNr = Rows.cellText(row, 1);
         KundenZeile = Rows.recordLine(row);
@@ -258,7 +258,7 @@ void TFormListe::takeOverCurrentRow()
     const QModelIndex current = MyList->currentIndex();
     if (!current.isValid())
         return;
-    SelectRow(current.row());
+    selectRow(current.row());
     ToolButton1Click();
 }
 

@@ -64,7 +64,7 @@ public:
     // The opener's FillCustomerList: the rows of a customer file. Throws FileError.
     void FillCustomerList(const QString& customerFile);
     // Gives the rows' memory back once the opener has read the results.
-    void ClearRows();
+    void clearRows();
     int ShowModal();
 
     void FormShow();
@@ -84,8 +84,8 @@ public:
     void FormKeyDown(int key);
 
     // The selected row in display order, -1 when none.
-    qsizetype SelectedRow() const;
-    void SelectRow(qsizetype row);
+    qsizetype selectedRow() const;
+    void selectRow(qsizetype row);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -17,36 +17,36 @@ namespace mailing {
 
 void TFormNewMail::ToolButton14Click()
 {
-    EmptyMessageFields();
+    emptyMessageFields();
 }
 
-void TFormNewMail::EmptyMessageFields()
+void TFormNewMail::emptyMessageFields()
 {
     // The dispatcher empties its fields; the window shows each change.
-    Dispatcher.ClearMessageFields();
+    Dispatcher.clearMessageFields();
 }
 
 void TFormNewMail::ToolButton6Click()
 {
     const QString text = Memo2->toPlainText();
-    if (!common::IsBlank(text))
+    if (!common::isBlank(text))
         QGuiApplication::clipboard()->setText(text);
 }
 
 void TFormNewMail::ToolButton19Click()
 {
     platform::FileDialogRequest request;
-    request.folder = MailListFolder;
+    request.folder = mailListFolder;
     request.filter = QString::fromUtf16(kAllFilesFilter);
     const std::optional<QString> path = platform::dialogs().openFile(request);
-    if (path && !IsRunActive())
-        platform::guarded([&] { LoadMessageFile(*path); });
+    if (path && !isRunActive())
+        platform::guarded([&] { loadMessageFile(*path); });
 }
 
-void TFormNewMail::LoadMessageFile(const QString& path)
+void TFormNewMail::loadMessageFile(const QString& path)
 {
     // Read first: a file that fails leaves the editor as it was.
-    const QString text = LoadEditorText(path);
+    const QString text = loadEditorText(path);
     CurrentMessageFile = path;
     Memo2->setPlainText(text);
 }
@@ -59,7 +59,7 @@ void TFormNewMail::ToolButton12Click()
     platform::FileDialogRequest request;
     request.filter = QString::fromUtf16(kAllFilesFilter);
     if (CurrentMessageFile.isEmpty()) {
-        request.folder = MailListFolder;
+        request.folder = mailListFolder;
     } else {
         const QFileInfo current(CurrentMessageFile);
         request.folder = current.absolutePath();
@@ -69,25 +69,25 @@ void TFormNewMail::ToolButton12Click()
     if (!path)
         return;
     platform::guarded([&] {
-        SaveEditorText(*path, text);
+        saveEditorText(*path, text);
         CurrentMessageFile = *path;
     });
 }
 
-void TFormNewMail::DropFiles(const QStringList& paths)
+void TFormNewMail::dropFiles(const QStringList& paths)
 {
     if (paths.isEmpty())
         return;
     // The run shows its own message texts in the field; the status panel
     // says so while it is active.
-    if (IsRunActive())
+    if (isRunActive())
         return;
     const QString& first = paths.first();
     if (QFileInfo(first).isDir()) {
         PanelMessage->setText(Texts.folderDropped);
         return;
     }
-    platform::guarded([&] { LoadMessageFile(first); });
+    platform::guarded([&] { loadMessageFile(first); });
 }
 
 } // namespace mailing

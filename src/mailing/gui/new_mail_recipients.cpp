@@ -9,10 +9,10 @@ void TFormNewMail::ToolButton1Click()
 {
     if (m_runActive)
         return; // the run writes its list back at its end
-    EmptyMessageFields();
+    emptyMessageFields();
     if (!FormGrid)
         FormGrid = new recipients::TFormGrid(this);
-    FormGrid->DataPath = MailListFolder;
+    FormGrid->DataPath = mailListFolder;
     if (!ListFile.isEmpty())
         FormGrid->FItems = ListFile;
     FormGrid->Language = Language;

@@ -45,7 +45,7 @@ QStringList editorLines(const QPlainTextEdit* editor)
 
 } // namespace
 
-bool TFormNewMail::IsRunActive() const
+bool TFormNewMail::isRunActive() const
 {
     return m_runActive;
 }
@@ -135,7 +135,7 @@ void TFormNewMail::startRun()
     const BusyScope busy(m_busy);
     pushFields();
     setRunActive(true);
-    platform::guarded([this] { Dispatcher.StartMailing(); });
+    platform::guarded([this] { Dispatcher.startMailing(); });
     setRunActive(false);
 }
 
@@ -146,7 +146,7 @@ void TFormNewMail::ToolButton3Click()
 
 void TFormNewMail::ToolButton4Click()
 {
-    Dispatcher.RequestStop();
+    Dispatcher.requestStop();
 }
 
 void TFormNewMail::runScheduledMailing()
@@ -181,13 +181,13 @@ void TFormNewMail::ToolButton8Click()
     // A tick meanwhile must not start a run on the same connection.
     const BusyScope busy(m_busy);
     platform::DialogService& ask = platform::dialogs();
-    if (common::IsBlank(EditMail->text())) {
+    if (common::isBlank(EditMail->text())) {
         ask.warning(Texts.noRecipient);
         return;
     }
     if (ask.confirm(Texts.attachQuestion)) {
         platform::FileDialogRequest request;
-        request.folder = MailListFolder;
+        request.folder = mailListFolder;
         request.filter = QString::fromUtf16(kAllFilesFilter);
         if (const std::optional<QString> chosen = ask.openFile(request))
             EditPatch->setText(*chosen);
@@ -195,9 +195,9 @@ void TFormNewMail::ToolButton8Click()
     QCoreApplication::processEvents();
     PanelMessage->setText(QString());
     const platform::WaitCursor hourglass;
-    if (common::IsBlank(EditSubject->text()))
+    if (common::isBlank(EditSubject->text()))
         EditSubject->setText(QStringLiteral("Testmail"));
-    if (common::IsBlank(Memo2->toPlainText()))
+    if (common::isBlank(Memo2->toPlainText()))
         Memo2->setPlainText(QStringLiteral("Testmail Text"));
 
     pushFields();

@@ -41,7 +41,7 @@ void TFormNewMail::startOnlineCheck(bool forSchedule)
 
 bool TFormNewMail::mailServer(QString& host, quint16& port) const
 {
-    host = common::Trimmed(EditHost->text());
+    host = common::trimmed(EditHost->text());
     bool ok = false;
     const int number = EditPort->text().trimmed().toInt(&ok);
     port = ok && number > 0 && number <= 65535 ? quint16(number) : 0;
@@ -50,9 +50,9 @@ bool TFormNewMail::mailServer(QString& host, quint16& port) const
 
 void TFormNewMail::onlineCheckDone(bool online)
 {
-    ShowOnlineState(online);
+    showOnlineState(online);
     const bool forSchedule = std::exchange(m_checkForSchedule, false);
-    emit OnlineCheckFinished(online);
+    emit onlineCheckFinished(online);
     // The operator may have disarmed the schedule while the check ran; a
     // program being ended leaves it armed for its next run.
     if (!forSchedule || !Timer1->isActive() || !IsScheduleDue() || platform::shutdownRequested())
@@ -65,11 +65,11 @@ void TFormNewMail::onlineCheckDone(bool online)
     QString host;
     quint16 port = 0;
     const QString why = mailServer(host, port) ? m_onlineCheck->failure() : Texts.noMailServer;
-    const QString server = common::Trimmed(EditHost->text()) + QLatin1Char(':') + EditPort->text().trimmed();
+    const QString server = common::trimmed(EditHost->text()) + QLatin1Char(':') + EditPort->text().trimmed();
     PanelMessage->setText(Texts.scheduleWaitingOffline.arg(server, why));
 }
 
-void TFormNewMail::ShowOnlineState(bool online)
+void TFormNewMail::showOnlineState(bool online)
 {
     IsOnline = online;
     showOnlinePicture(online);
@@ -91,7 +91,7 @@ void TFormNewMail::CheckBox1Click()
 void TFormNewMail::applyArming()
 {
     // The account as loaded at the last show counts, not what is typed now.
-    if (common::IsBlank(Loaded.host) || common::IsBlank(Loaded.user)) {
+    if (common::isBlank(Loaded.host) || common::isBlank(Loaded.user)) {
         platform::dialogs().error(mailTexts(Language).accountIncomplete);
         return;
     }

@@ -104,7 +104,7 @@ TFormNewMail::~TFormNewMail()
 int TFormNewMail::ShowModal()
 {
     // A showing resets the window, which an active run still works with.
-    if (IsRunActive())
+    if (isRunActive())
         return -1;
     return exec();
 }
@@ -153,7 +153,7 @@ void TFormNewMail::showEvent(QShowEvent* event)
 
 void TFormNewMail::FormShow()
 {
-    common::ClearPendingInstallerRequest();
+    common::clearPendingInstallerRequest();
     IsOnline = false;
     UnattendedMode = false;
     Timer1->stop();
@@ -167,14 +167,14 @@ void TFormNewMail::FormShow()
     ProgressBar1->setValue(0);
     PanelMessage->setText(QString());
 
-    MailListFolder = platform::folders::userAppData() + QStringLiteral("amdata/");
-    MailDataFolder = mailing::MailDataFolder();
+    mailListFolder = platform::folders::userAppData() + QStringLiteral("amdata/");
+    mailDataFolder = mailing::mailDataFolder();
     CurrentMessageFile.clear();
 
     // A settings file that cannot be read leaves the account empty; the
     // error box says why and the window opens all the same.
     m_settingsLoaded = platform::guarded([this] { loadSettings(); });
-    DefaultMessageFile = DefaultMessageFilePath(Language);
+    DefaultMessageFile = defaultMessageFilePath(Language);
     restoreSchedule();
 
     EditHost->setText(Loaded.host);
@@ -233,7 +233,7 @@ void TFormNewMail::dropEvent(QDropEvent* event)
     }
     // The drop is finished in every case, also when no path could be read.
     event->acceptProposedAction();
-    DropFiles(paths);
+    dropFiles(paths);
 }
 
 void TFormNewMail::German1Click()
@@ -267,7 +267,7 @@ void TFormNewMail::ToolButton16Click()
 
 void TFormNewMail::ToolButton13Click()
 {
-    common::CheckForUpdates(QStringLiteral("zodizuz"), QStringLiteral("0"), false, Language);
+    common::checkForUpdates(QStringLiteral("zodizuz"), QStringLiteral("0"), false, Language);
 }
 
 void TFormNewMail::ToolButton18Click()
@@ -280,7 +280,7 @@ void TFormNewMail::ToolButton18Click()
 
 void TFormNewMail::ToolButton2Click()
 {
-    EmptyMessageFields();
+    emptyMessageFields();
     if (platform::guarded([this] { saveSettings(); }))
         PanelMessage->setText(Texts.settingsSaved);
 }

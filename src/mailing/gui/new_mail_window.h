@@ -65,7 +65,7 @@ public:
     // modally and returns its result; while a run is active it shows nothing
     // and returns -1.
     int ShowModal();
-    bool IsRunActive() const;
+    bool isRunActive() const;
 
     // ---- Controls -------------------------------------------------------
     QFrame* ToolBar1 = nullptr;
@@ -111,8 +111,8 @@ public:
     int& Language;      // 0 German, any other value English; read from the settings
 
     // ---- Window state ---------------------------------------------------
-    QString MailListFolder;      // per-user folder + "amdata/": start of the file dialogs
-    QString MailDataFolder;      // all-users folder + "amdata/"
+    QString mailListFolder;      // per-user folder + "amdata/": start of the file dialogs
+    QString mailDataFolder;      // all-users folder + "amdata/"
     QString& CurrentMessageFile; // the message text last loaded, saved or sent
     QString& DefaultMessageFile;
     bool& UnattendedMode;        // while a schedule is armed: runs ask nothing
@@ -152,14 +152,14 @@ public:
 
     // ---- Message editor (new_mail_message.cpp) ----------------------------
     void ToolButton14Click(); // empty the message fields
-    void EmptyMessageFields();
+    void emptyMessageFields();
     void ToolButton6Click();  // copy the message text
     void ToolButton19Click(); // open a text file
     void ToolButton12Click(); // save the message text
     // Loads the first of the dropped paths into the message field.
-    void DropFiles(const QStringList& paths);
+    void dropFiles(const QStringList& paths);
     // Puts a file into the message field and makes it CurrentMessageFile.
-    void LoadMessageFile(const QString& path);
+    void loadMessageFile(const QString& path);
 
     // ---- Online indicator and schedule (new_mail_schedule.cpp) ------------
     void ToolButtonCheckClick(); // connection check
@@ -167,11 +167,11 @@ public:
     void Timer1Timer();
     bool IsScheduleDue() const;
     // Shows the result of a connection check.
-    void ShowOnlineState(bool online);
+    void showOnlineState(bool online);
 
 signals:
     // A connection check has finished (after the indicator shows it).
-    void OnlineCheckFinished(bool online);
+    void onlineCheckFinished(bool online);
     // A run began or ended: the opener keeps the window from opening meanwhile.
     void RunActiveChanged(bool active);
 

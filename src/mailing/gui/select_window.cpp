@@ -205,11 +205,11 @@ void TFormSelect::BitBtn1Click()
     if (SuchModus == TodaysDate)
         Suchdatum = platform::datefmt::formatShortDate(QDate::currentDate());
     if (SuchModus == NumberRange) {
-        SuchVon = common::Trimmed(EditVon->text());
-        SuchBis = common::Trimmed(EditBis->text());
+        SuchVon = common::trimmed(EditVon->text());
+        SuchBis = common::trimmed(EditBis->text());
     }
     if (SuchModus == HoldingProduct || SuchModus == LackingProduct)
-        SuchArtikel = common::Trimmed(EditArtikel->text());
+        SuchArtikel = common::trimmed(EditArtikel->text());
     accept();
 }
 

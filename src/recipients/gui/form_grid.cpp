@@ -200,7 +200,7 @@ void TFormGrid::FormShow()
     Changed = false;
     ClearGrid();
     ResetSortState();
-    if (common::IsBlank(FItems))
+    if (common::isBlank(FItems))
         FItems = DataPath + QString::fromUtf16(mailing::kDefaultListName);
     if (!platform::fileExists(FItems)) {
         platform::FileDialogRequest request;
@@ -237,6 +237,7 @@ void TFormGrid::ApplyLanguage()
         platform::setHint(button, *hint);
     platform::setHint(ToolButton14, Texts.hintHelp, QKeySequence(Qt::Key_F1));
     StringGrid1->setAccessibleName(Texts.tableName);
+    showOptOuts();
 }
 
 void TFormGrid::FormKeyDown(int key)

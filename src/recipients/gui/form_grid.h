@@ -133,6 +133,8 @@ private:
     bool listHoldsEveryValue();
     void keepCurrentCellAcrossReset();
     void showFileName();
+    // Marks the rows whose address is on the opt-out list (form_grid_opt_out.cpp).
+    void showOptOuts();
     int numberColumnWidth() const;
     void writeList(const QString& path, const std::vector<int>& rows);
     // The markers of an interrupted mailing of the list, shown in their rows

@@ -136,7 +136,7 @@ void TFormGrid::ToolButton2Click()
     const int col = CurrentCol();
     if (!isFileColumn(col))
         return;
-    const QString path = common::Trimmed(Table.cellView(col, CurrentRow()));
+    const QString path = common::trimmed(Table.cellView(col, CurrentRow()));
     if (!path.isEmpty() && platform::fileExists(path))
         platform::desktop().openFile(path);
 }

@@ -44,7 +44,7 @@ void TFormGrid::writeList(const QString& path, const std::vector<int>& rows)
     // Not while a mailing run works on the list: its end would write over it.
     const mailing::ListLock lock(path);
     if (!lock.held())
-        throw platform::AppError(mailing::ListInUseText(mailing::ListUse::Saving, path, lock.holder(), Language));
+        throw platform::AppError(mailing::listInUseText(mailing::ListUse::Saving, path, lock.holder(), Language));
     const platform::WaitCursor hourglass;
     // Line by line: a long list is never held as lines or bytes all at once.
     platform::writeTextFile(path, qsizetype(rows.size()), [&](qsizetype i) { return Table.listLine(rows[size_t(i)]); },

@@ -16,7 +16,7 @@ namespace recipients {
 
 void TFormGrid::showInterruptedRun(const QStringList& lines)
 {
-    const QString journalPath = mailing::JournalPath(FItems);
+    const QString journalPath = mailing::journalPath(FItems);
     if (!platform::fileExists(journalPath))
         return;
     mailing::JournalContent journal;
@@ -25,13 +25,13 @@ void TFormGrid::showInterruptedRun(const QStringList& lines)
         const mailing::ListLock probe(FItems);
         if (!probe.held())
             return;
-        journal = mailing::ReadJournal(journalPath);
+        journal = mailing::readJournal(journalPath);
     } catch (const platform::AppError&) {
         return; // the run will say what is wrong with it
     }
     if (!journal.readable || journal.finished)
         return;
-    const QList<int> at = mailing::MatchJournal(journal.entries, lines);
+    const QList<int> at = mailing::matchJournal(journal.entries, lines);
     int sent = 0;
     Model->change([&](RecipientTable& table) {
         for (qsizetype k = 0; k < journal.entries.size(); ++k) {

@@ -231,7 +231,7 @@ void TFormImport::ToolButton11Click()
     const LineBuffer& text = SynMemo1->buffer();
     if (text.isBlank())
         return;
-    if (common::IsBlank(Sep)) {
+    if (common::isBlank(Sep)) {
         platform::dialogs().information(Texts.noSeparator);
         return;
     }
@@ -242,7 +242,7 @@ void TFormImport::ToolButton11Click()
         {
             const platform::WaitCursor hourglass;
             Target->replaceAll([&](RecipientTable& table) {
-                summary = ImportIntoTable(table, text.lineCount(), [&](qsizetype i) { return text.line(i); }, Sep);
+                summary = importIntoTable(table, text.lineCount(), [&](qsizetype i) { return text.line(i); }, Sep);
             });
         }
         Imported = true;

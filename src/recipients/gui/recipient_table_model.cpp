@@ -1,5 +1,7 @@
 #include "recipients/gui/recipient_table_model.h"
 
+#include "platform/gui/theme_icons.h"
+
 #include <QColor>
 #include <QPainter>
 #include <QPainterPath>
@@ -31,6 +33,13 @@ QIcon sortArrow(bool up)
     p.drawPath(path);
     return QIcon(picture);
 }
+
+namespace {
+
+constexpr int kEmailColumn = 3;
+const QColor kOptedOutColour(255, 226, 222);
+
+} // namespace
 
 RecipientTableModel::RecipientTableModel(RecipientTable& table, const SortState& sort, QObject* parent)
     : QAbstractTableModel(parent)
@@ -108,7 +117,13 @@ QVariant RecipientTableModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole:
         return int(col == 0 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
-        return col == 0 ? QVariant(QColor(233, 236, 232)) : QVariant(QColor(Qt::white));
+        if (col == 0)
+            return QColor(233, 236, 232);
+        return optedOut(index.row()) ? kOptedOutColour : QColor(Qt::white);
+    case Qt::DecorationRole:
+        return col == kEmailColumn && optedOut(index.row()) ? QVariant(m_optOutMark) : QVariant();
+    case Qt::ToolTipRole:
+        return col > 0 && optedOut(index.row()) ? QVariant(m_optOutNote) : QVariant();
     default:
         return {};
     }
@@ -158,6 +173,22 @@ void RecipientTableModel::setHeaders(const std::array<QString, kColumnCount>& he
 void RecipientTableModel::headerChanged()
 {
     emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
+}
+
+void RecipientTableModel::setOptOuts(mailing::OptOutList optOuts, const QString& note)
+{
+    m_optOuts = std::move(optOuts);
+    m_optOutNote = note;
+    if (m_optOutMark.isNull())
+        m_optOutMark = platform::themeIcon({"action-unavailable"}, QStyle::SP_DialogCancelButton);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 1), index(rowCount() - 1, kColumnCount - 1),
+                         {Qt::BackgroundRole, Qt::DecorationRole, Qt::ToolTipRole});
+}
+
+bool RecipientTableModel::optedOut(int modelRow) const
+{
+    return !m_optOuts.isEmpty() && m_optOuts.contains(m_table.cellView(kEmailColumn, modelRow + 1));
 }
 
 } // namespace recipients

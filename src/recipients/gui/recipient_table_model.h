@@ -3,6 +3,7 @@
 // row, counted from 0 as Qt's models count them (model row r is the table's
 // grid row r + 1), column 0 the row number, drawn right-aligned on the
 // fixed-cell colour; the header shows the sort arrow.
+#include "mailing/opt_out_list.h"
 #include "recipients/recipient_sort.h"
 #include "recipients/recipient_table.h"
 
@@ -27,6 +28,9 @@ public:
 
     void setHeaders(const std::array<QString, kColumnCount>& headers);
     const RecipientTable& table() const { return m_table; }
+    // Rows whose address is on this list are shown tinted, with a mark at
+    // the address and `note` as their tooltip.
+    void setOptOuts(mailing::OptOutList optOuts, const QString& note);
 
     // Every change of the table goes through one of these, which tell the
     // view before the rows change. Grid rows (1..) as the table counts them.
@@ -71,11 +75,15 @@ signals:
 
 private:
     void cellsChanged();
+    bool optedOut(int modelRow) const;
 
     RecipientTable& m_table;
     const SortState& m_sort;
     std::array<QString, kColumnCount> m_headers;
     QIcon m_down, m_up;
+    mailing::OptOutList m_optOuts;
+    QString m_optOutNote;
+    QIcon m_optOutMark;
 };
 
 // The two 16 x 16 sort marks: downward (ascending) and upward (reversed).

@@ -124,13 +124,13 @@ std::optional<QString> TFormConfig::keepBeforeReplacing(const QString& folder, c
 
 void TFormConfig::CreateBackup()
 {
-    const QString trimmedData = common::Trimmed(EditPfad->text());
+    const QString trimmedData = common::trimmed(EditPfad->text());
     if (trimmedData.isEmpty())
         return;
     const QString from = platform::folders::withSeparator(trimmedData);
     const QStringList names = filesInFolder(from);
 
-    const QString start = !g_lastBackupChoice.isEmpty() ? g_lastBackupChoice : common::Trimmed(EditBackup->text());
+    const QString start = !g_lastBackupChoice.isEmpty() ? g_lastBackupChoice : common::trimmed(EditBackup->text());
     const auto chosen = platform::dialogs().chooseFolder(Texts.chooseBackupFolder, start);
     if (!chosen)
         return;
@@ -177,8 +177,8 @@ void TFormConfig::CreateBackup()
 
 void TFormConfig::RestoreBackup()
 {
-    const QString trimmedBackup = common::Trimmed(EditBackup->text());
-    const QString trimmedData = common::Trimmed(EditPfad->text());
+    const QString trimmedBackup = common::trimmed(EditBackup->text());
+    const QString trimmedData = common::trimmed(EditPfad->text());
     if (trimmedBackup.isEmpty() || trimmedData.isEmpty()) {
         platform::dialogs().message(MsgKind::Warning, Texts.caption,
                                     trimmedBackup.isEmpty() ? Texts.noBackupPath : Texts.noDataPath,
@@ -239,7 +239,7 @@ void TFormConfig::RestoreBackup()
 
 void TFormConfig::openFolderOf(const QLineEdit* field)
 {
-    const QString folder = common::Trimmed(field->text());
+    const QString folder = common::trimmed(field->text());
     if (folder.isEmpty())
         return;
     if (!platform::folderExists(folder)) {

@@ -608,7 +608,7 @@ void AccessibilityTest::customerListByKeyboard()
         QTRY_COMPARE(QApplication::activeWindow(), &list);
         QCOMPARE(QApplication::focusWidget(), list.MyList);
         QCOMPARE(list.MyList->currentIndex(), list.Model->index(0, 1));
-        QCOMPARE(list.SelectedRow(), -1);
+        QCOMPARE(list.selectedRow(), -1);
         QCOMPARE(accessibleName(list.MyList), QString("Kunden"));
         // A click into the empty first column leaves the current cell on text.
         QTest::mouseClick(list.MyList->viewport(), Qt::LeftButton, {},

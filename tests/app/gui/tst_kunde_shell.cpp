@@ -119,7 +119,7 @@ void KundeShellTest::firstStartWithEmptyFolders()
     // The settings file: 13 lines, enciphered, the derived language and no suggestion.
     const QByteArray raw = testing::readBytes(f().settingsFile());
     QVERIFY(common::IsGarbledText(QString::fromLatin1(raw)));
-    const QStringList lines = *mailing::ReadSettingsLines(f().settingsFile());
+    const QStringList lines = *mailing::readSettingsLines(f().settingsFile());
     QCOMPARE(lines.size(), 13);
     QCOMPARE(lines[8], QString("0"));
     QCOMPARE(lines[11], QString("0"));
@@ -129,7 +129,7 @@ void KundeShellTest::firstStartWithEmptyFolders()
     QCOMPARE(f().readData("clients.csv"), kHeader);
     QVERIFY(!QFile::exists(f().lockFile()));
     // Closing stores the settings once more.
-    QCOMPARE(mailing::ReadSettingsLines(f().settingsFile())->value(8), QString("0"));
+    QCOMPARE(mailing::readSettingsLines(f().settingsFile())->value(8), QString("0"));
 }
 
 void KundeShellTest::storedLanguageAtTheNextStart_data()
@@ -169,10 +169,10 @@ void KundeShellTest::languageSwitchKeepsTheMailWindowsLines()
     for (int i = 1; i <= 11; ++i)
         mailLines << QStringLiteral("mail %1").arg(i);
     mailLines[8] = "0";
-    mailing::WriteSettingsLines(mailLines, {}, f().settingsFile());
+    mailing::writeSettingsLines(mailLines, {}, f().settingsFile());
     auto w = testing::startKunde();
     w->Englisch1Click();
-    const QStringList lines = *mailing::ReadSettingsLines(f().settingsFile());
+    const QStringList lines = *mailing::readSettingsLines(f().settingsFile());
     QCOMPARE(lines.size(), 12);
     QCOMPARE(lines[8], QString("1"));
     QCOMPARE(lines[11], QString("0"));
@@ -469,10 +469,10 @@ void KundeShellTest::button10OpensTheMailWindowModally()
     QVERIFY(shownModally);
     QVERIFY(!mail.isVisible());
     // The mail window kept the customer window's lines of the settings file.
-    const auto lines = mailing::ReadSettingsLines(f().settingsFile());
+    const auto lines = mailing::readSettingsLines(f().settingsFile());
     QVERIFY(lines.has_value());
     QVERIFY(lines->size() >= 12);
-    QCOMPARE(common::Trimmed(lines->at(11)), QString("0"));
+    QCOMPARE(common::trimmed(lines->at(11)), QString("0"));
 }
 
 void KundeShellTest::tabOrderFollowsTheFields()
@@ -487,7 +487,7 @@ void KundeShellTest::tabOrderFollowsTheFields()
     const QList<QWidget*> order = {w->EditNumber, w->EditDatum, w->ComboAnrede, w->EditName, w->EditVorname,
                                    w->EditCompany, w->Editmail, w->EditStreet, w->EditSNum, w->EditLand,
                                    w->EditPLZ, w->EditCity, w->EditPhone, w->EditMobile, w->EditFax,
-                                   w->ComboBox1, w->Memo1, w->BitBtn1, w->BtnTel};
+                                   w->ComboBox1, w->Memo1, w->BitBtn1, w->BtnOptOut, w->BtnTel};
     // The control that has the focus (a box's own line edit stands for the box).
     auto focused = [&]() -> QWidget* {
         for (QWidget* f = QApplication::focusWidget(); f; f = f->parentWidget()) {
@@ -507,7 +507,7 @@ void KundeShellTest::tabOrderFollowsTheFields()
     }
     // Shift+Tab walks back.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    QCOMPARE(focused(), w->BitBtn1);
+    QCOMPARE(focused(), w->BtnOptOut);
 }
 
 void KundeShellTest::startUpRemovesLeftoversOfCrashedWrites()

@@ -193,11 +193,11 @@ void ListeWindowTest::headerClicksSort()
 {
     start();
     openList([&](TFormListe& list) {
-        list.SelectRow(1); // customer 9
+        list.selectRow(1); // customer 9
         clickHeader(list, 11);
         QCOMPARE(column(list, 11), (QStringList{"abc", "9", "10", "100"}));
         QCOMPARE(panel(3), QString("PLZ aufsteigend"));
-        QCOMPARE(list.Rows.cellText(list.SelectedRow(), 1), QString("9")); // the selection stays on the customer
+        QCOMPARE(list.Rows.cellText(list.selectedRow(), 1), QString("9")); // the selection stays on the customer
         clickHeader(list, 11);
         QCOMPARE(column(list, 11), (QStringList{"100", "10", "9", "abc"}));
         QCOMPARE(panel(3), QString("PLZ absteigend"));
@@ -209,7 +209,7 @@ void ListeWindowTest::headerClicksSort()
     openList([&](TFormListe& list) {
         QCOMPARE(column(list, 1), (QStringList{"10", "9", "100", "2"}));
         QCOMPARE(panel(3), QString());
-        QCOMPARE(list.SelectedRow(), -1);
+        QCOMPARE(list.selectedRow(), -1);
         clickHeader(list, 1);
         QCOMPARE(panel(3), QString("KNr aufsteigend"));
         QCOMPARE(column(list, 1), (QStringList{"10", "100", "2", "9"}));
@@ -247,14 +247,14 @@ void ListeWindowTest::searchDialog()
         QTest::keyClicks(find->FindText, "Berlin");
         find->MatchCase->setChecked(false);
         find->FindNextButton->click();
-        QCOMPARE(list.SelectedRow(), 1); // BERLIN, not Berlin-anything
+        QCOMPARE(list.selectedRow(), 1); // BERLIN, not Berlin-anything
         QCOMPARE(listing::SearchStart, 2);
         QVERIFY(QTest::qWaitForWindowActive(&list)); // a match brings the list back to the front
         QTest::keyClick(list.MyList, Qt::Key_F3);
-        QCOMPARE(list.SelectedRow(), 2);
+        QCOMPARE(list.selectedRow(), 2);
         // Berlin as the name of row 3 is a match too; its telephone is not searched.
         QTest::keyClick(list.MyList, Qt::Key_F3);
-        QCOMPARE(list.SelectedRow(), 3);
+        QCOMPARE(list.selectedRow(), 3);
         dlg().expectMessage(MsgKind::Information, "Keine weitere Übereinstimmung gefunden!").buttons = MsgButtons::Ok;
         QTest::keyClick(list.MyList, Qt::Key_F3);
         dlg().verify();
@@ -300,7 +300,7 @@ void ListeWindowTest::takeOver()
         if (sortBy >= 0)
             clickHeader(list, sortBy);
         if (row >= 0)
-            list.SelectRow(row);
+            list.selectRow(row);
         if (doubleClick) {
             const QRect cell = list.MyList->visualRect(list.Model->index(row, 4));
             QTest::mousePress(list.MyList->viewport(), Qt::LeftButton, {}, cell.center());
@@ -373,7 +373,7 @@ void ListeWindowTest::takeOverAfterSavingTheOrder()
         if (sortedAfter >= 0)
             clickHeader(list, sortedAfter);
         if (row >= 0)
-            list.SelectRow(row);
+            list.selectRow(row);
         list.ToolButton1->click();
     });
     QVERIFY(!QFile::exists(f().dataDir() + "clients2.csv"));
@@ -408,7 +408,7 @@ void ListeWindowTest::enterSearchesAfterCancel()
         testing::saveShot(find, QStringLiteral("find-dialog-") + QTest::currentDataTag());
         QTest::keyClick(find->FindText, Qt::Key_Return);
         QVERIFY(find->isVisible()); // Enter searched rather than cancelled
-        QCOMPARE(list.SelectedRow(), 2);
+        QCOMPARE(list.selectedRow(), 2);
     });
 }
 

@@ -162,7 +162,7 @@ void PrintCupsTest::labelsStartAtThePrintersOwnArea()
     QFETCH(QString, printer);
     QFETCH(QPointF, cornerMm);
     const std::unique_ptr<platform::PrintTarget> target = platform::makePrintTarget(dialogChoice(printer), 0);
-    listing::PrintAddressBlocks(*target, {&m_customers, {1, 2}, listing::AddressLayout::German, {}});
+    listing::printAddressBlocks(*target, {&m_customers, {1, 2}, listing::AddressLayout::German, {}});
     const QStringList out = m_service->takeOutput();
     QCOMPARE(out.size(), 1);
     QCOMPARE(PdfDocument::read(out.first()).pages, 1);
@@ -203,7 +203,7 @@ void PrintCupsTest::trayDuplexAndPageRangeReachThePrinter()
     });
     QCOMPARE(choice.pages, (platform::PageRange{2, 2}));
     const std::unique_ptr<platform::PrintTarget> target = platform::makePrintTarget(choice, 0);
-    listing::PrintAddressBlocks(*target, {&m_customers, {1, 24}, listing::AddressLayout::German, {}});
+    listing::printAddressBlocks(*target, {&m_customers, {1, 24}, listing::AddressLayout::German, {}});
     const QStringList out = m_service->takeOutput();
     QCOMPARE(out.size(), 1);
     const PdfDocument doc = PdfDocument::read(out.first());

@@ -100,7 +100,7 @@ QString printAddresses(const QTemporaryDir& out, const CustomerFile& file, Recor
 {
     const QString path = out.filePath(QStringLiteral("addresses-%1.pdf").arg(QDateTime::currentMSecsSinceEpoch()));
     platform::PdfFileTarget target(path);
-    listing::PrintAddressBlocks(target, {&file.store, range, layout, offsetMm});
+    listing::printAddressBlocks(target, {&file.store, range, layout, offsetMm});
     return path;
 }
 
@@ -370,7 +370,7 @@ void PrintPdfTest::pageRangeOfTheChoice()
     const QString labelPath = m_out.filePath(QStringLiteral("labels-range.pdf"));
     choice.pdfPath = labelPath;
     const std::unique_ptr<platform::PrintTarget> labelTarget = platform::makePrintTarget(choice, 0);
-    listing::PrintAddressBlocks(*labelTarget, {&labels.store, {1, 13}, AddressLayout::German, {}});
+    listing::printAddressBlocks(*labelTarget, {&labels.store, {1, 13}, AddressLayout::German, {}});
     const PdfDocument sheet = PdfDocument::read(labelPath);
     QCOMPARE(sheet.pages, 1);
     QCOMPARE(sheet.lineTexts(1), (QStringList{"Herr Vor Name13", "Weg 13", "D-10115 Berlin"}));
@@ -385,7 +385,7 @@ void PrintPdfTest::paperOfTheChoice()
     platform::PrintChoice choice = platform::PrintChoice::pdf(path);
     choice.paperMm = QSizeF(215.9, 279.4);
     const std::unique_ptr<platform::PrintTarget> target = platform::makePrintTarget(choice, 1);
-    listing::PrintAddressBlocks(*target, {&file.store, {1, 1}, AddressLayout::German, {}});
+    listing::printAddressBlocks(*target, {&file.store, {1, 1}, AddressLayout::German, {}});
     const PdfDocument pdf = PdfDocument::read(path);
     QCOMPARE(pdf.pageSize, QSizeF(612, 792));
     const auto first = pdf.line("Herr Vor Name1");

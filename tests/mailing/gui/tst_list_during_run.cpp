@@ -44,7 +44,7 @@ class ListDuringRunTest : public testing::KundeWindowTest {
     std::unique_ptr<TFormSelect> m_select;
     QString m_letter;
 
-    QString list() const { return mailing::DefaultListPath(); }
+    QString list() const { return mailing::defaultListPath(); }
 
     void storeAccount(const SmtpTestServer& server, int language)
     {
@@ -155,7 +155,7 @@ void ListDuringRunTest::builderAndEditorWaitForARun()
 
     // The editor: the run's list loads, but Save writes nothing.
     recipients::TFormGrid grid;
-    grid.DataPath = mailing::MailListFolder();
+    grid.DataPath = mailing::mailListFolder();
     grid.FItems = list();
     grid.Language = language;
     dlg().expectMessageContaining(MsgKind::Error, notSaved);
@@ -173,10 +173,10 @@ void ListDuringRunTest::builderAndEditorWaitForARun()
     int exitCode = -1;
     const QString output = finish(run, exitCode);
     QVERIFY2(exitCode == 0, qPrintable(output));
-    const QStringList lines = mailing::ReadRecipientList(list()).lines;
+    const QStringList lines = mailing::readRecipientList(list()).lines;
     QCOMPARE(lines.size(), 4);
     for (int i = 0; i < 4; ++i) {
-        const mailing::RecipientRow row = mailing::ParseRecipientRow(lines[i]);
+        const mailing::RecipientRow row = mailing::parseRecipientRow(lines[i]);
         QVERIFY2(isTimestamp(row.sent, language), qPrintable(lines[i]));
         QCOMPARE(row.subject, QStringLiteral(" Hallo "));
         QCOMPARE(server.mailsPerRecipient().value(QStringLiteral("r%1@x.org").arg(i + 1)), 1);
@@ -194,7 +194,7 @@ void ListDuringRunTest::killedRunEditedThenResumed()
     // Killed after its third mail (the fourth waits for its turn).
     QProcess first;
     startClient(first, {QStringLiteral("--resume")}, "MaxPerMinute=30\n");
-    QVERIFY(testing::waitUntil([&] { return mailing::ReadJournal(mailing::JournalPath(list())).entries.size() >= 3; }));
+    QVERIFY(testing::waitUntil([&] { return mailing::readJournal(mailing::journalPath(list())).entries.size() >= 3; }));
     first.kill();
     first.waitForFinished();
     QCOMPARE(server.messageCount(), 3);
@@ -202,7 +202,7 @@ void ListDuringRunTest::killedRunEditedThenResumed()
     // The editor shows where the run got to; the operator deletes the fifth
     // row, reverses the order and saves (the editor trims every cell).
     recipients::TFormGrid grid;
-    grid.DataPath = mailing::MailListFolder();
+    grid.DataPath = mailing::mailListFolder();
     grid.FItems = list();
     dlg().expectMessageContaining(MsgKind::Information,
                                   QStringLiteral("Das letzte Mailing aus sendlist.csv (gestartet "));
@@ -216,10 +216,10 @@ void ListDuringRunTest::killedRunEditedThenResumed()
     dlg().verify();
     QVERIFY2(dlg().asked().constFirst().text.contains(QStringLiteral("3 Mail(s) versendet")),
              qPrintable(dlg().asked().constFirst().text));
-    const QStringList saved = mailing::ReadRecipientList(list()).lines;
+    const QStringList saved = mailing::readRecipientList(list()).lines;
     QCOMPARE(saved.size(), 5);
     QVERIFY2(saved[0].startsWith(QStringLiteral("N6;V6;r6@x.org;Hallo;")), qPrintable(saved[0]));
-    QVERIFY(QFile::exists(mailing::JournalPath(list())));
+    QVERIFY(QFile::exists(mailing::journalPath(list())));
 
     QProcess rest;
     startClient(rest, {QStringLiteral("--resume")});
@@ -229,9 +229,9 @@ void ListDuringRunTest::killedRunEditedThenResumed()
     const QHash<QString, int> counts = server.mailsPerRecipient();
     for (int i = 1; i <= 6; ++i)
         QCOMPARE(counts.value(QStringLiteral("r%1@x.org").arg(i)), i == 5 ? 0 : 1);
-    for (const QString& line : mailing::ReadRecipientList(list()).lines)
-        QVERIFY2(isTimestamp(mailing::ParseRecipientRow(line).sent), qPrintable(line));
-    QVERIFY(!QFile::exists(mailing::JournalPath(list())));
+    for (const QString& line : mailing::readRecipientList(list()).lines)
+        QVERIFY2(isTimestamp(mailing::parseRecipientRow(line).sent), qPrintable(line));
+    QVERIFY(!QFile::exists(mailing::journalPath(list())));
 }
 
 KTX_GUI_TEST_MAIN(ListDuringRunTest)

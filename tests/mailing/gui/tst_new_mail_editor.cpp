@@ -196,7 +196,7 @@ void TestNewMailEditor::saveOfNewTextWritesWindowsTextWithCrLf()
     m_form->ToolButton12Click();
     m_dialogs->verify();
 
-    QCOMPARE(m_dialogs->asked().first().initial, m_form->MailListFolder);
+    QCOMPARE(m_dialogs->asked().first().initial, m_form->mailListFolder);
     QCOMPARE(testing::readBytes(path), QByteArray("Gr\xfc\xdf" "e\r\nzweite Zeile\r\n"));
     QCOMPARE(m_form->CurrentMessageFile, path);
 }

@@ -81,7 +81,7 @@ void TestNewMailRun::init()
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_form = std::make_unique<mailing::TFormNewMail>();
     QFile::remove(listPath());
-    QFile::remove(mailing::JournalPath(listPath()));
+    QFile::remove(mailing::journalPath(listPath()));
 }
 
 void TestNewMailRun::cleanup()
@@ -156,7 +156,7 @@ void TestNewMailRun::testMailWithAttachment()
     m_form->ToolButton8->click();
     m_dialogs->verify();
 
-    QCOMPARE(m_dialogs->asked().at(1).initial, m_form->MailListFolder);
+    QCOMPARE(m_dialogs->asked().at(1).initial, m_form->mailListFolder);
     QCOMPARE(m_dialogs->asked().at(1).filter, QStringLiteral("Alle|*.*"));
     QCOMPARE(m_form->EditPatch->text(), file);
     QCOMPARE(m_form->EditSubject->text(), QStringLiteral("Ihre Preisliste"));
@@ -207,7 +207,7 @@ void TestNewMailRun::badPortEndsTheCommand()
 
     QCOMPARE(m_server->messages().size(), before);
     QCOMPARE(testing::readBytes(listPath()), listBefore);
-    QVERIFY(!m_form->IsRunActive());
+    QVERIFY(!m_form->isRunActive());
     QVERIFY(m_form->ToolButton3->isEnabled());
 
     // Usable afterwards: with the port put right the same command goes through.
@@ -251,7 +251,7 @@ void TestNewMailRun::runLocksTheWindowAndShowsItsProgress()
         // What the operator sees in the middle of the run.
         seenDuringRun << m_form->EditMail->text() << m_form->PanelMessage->text()
                       << m_form->PanelMessage->note();
-        QVERIFY(m_form->IsRunActive());
+        QVERIFY(m_form->isRunActive());
         for (QWidget* w : std::initializer_list<QWidget*>{
                  m_form->ToolButton3, m_form->ToolButton8, m_form->ToolButton11, m_form->ToolButton2,
                  m_form->ToolButton14, m_form->ToolButton19, m_form->CheckBox1})
@@ -320,7 +320,7 @@ void TestNewMailRun::stopDuringALongRunStopsAfterTheCurrentRow()
     // The click is seen before row 120 is processed: rows 1 to 119 went out.
     QCOMPARE(m_server->messages().size() - before, 119);
     QCOMPARE(testing::countSentRows(listPath()), 119);
-    QCOMPARE(mailing::ReadRecipientList(listPath()).lines.size(), kRows);
+    QCOMPARE(mailing::readRecipientList(listPath()).lines.size(), kRows);
     QCOMPARE(m_form->PanelMessage->text(), QStringLiteral("Mailing abgebrochen!"));
     QCOMPARE(m_form->PanelMessage->textColour(), mailing::StatusPanel::maroon());
     QCOMPARE(m_form->ProgressBar1->maximum(), kRows);
@@ -341,12 +341,12 @@ void TestNewMailRun::interruptedRunIsResumedWithItsExpectedEnd()
     showWithAccount(QString::number(m_server->port()));
     testing::writeRecipientList(listPath(), 4);
     {
-        mailing::RecipientRow first = mailing::ParseRecipientRow(mailing::ReadRecipientList(listPath()).lines[0]);
+        mailing::RecipientRow first = mailing::parseRecipientRow(mailing::readRecipientList(listPath()).lines[0]);
         first.sent = QStringLiteral("16.12.2026 21:00:00");
-        const QStringList lines = mailing::ReadRecipientList(listPath()).lines;
+        const QStringList lines = mailing::readRecipientList(listPath()).lines;
         const mailing::JournalHeader header{
-            QDateTime(QDate(2026, 12, 16), QTime(20, 59, 58)), mailing::ListFingerprint(lines),
-            mailing::FilesFingerprint(lines, m_form->Dispatcher.DefaultMessageFile)};
+            QDateTime(QDate(2026, 12, 16), QTime(20, 59, 58)), mailing::listFingerprint(lines),
+            mailing::filesFingerprint(lines, m_form->Dispatcher.DefaultMessageFile)};
         mailing::MailJournal(listPath(), header, {}, 4).record(0, first, mailing::RowResult::Sent);
     }
     m_form->Dispatcher.ConfirmUnusualPort = false;
@@ -370,7 +370,7 @@ void TestNewMailRun::interruptedRunIsResumedWithItsExpectedEnd()
 
     QCOMPARE(m_server->messages().size() - before, 3);
     QCOMPARE(testing::countSentRows(listPath()), 4);
-    QVERIFY(!QFile::exists(mailing::JournalPath(listPath())));
+    QVERIFY(!QFile::exists(mailing::journalPath(listPath())));
     QCOMPARE(seenDuringRun.size(), 2);
     const QRegularExpression end(QStringLiteral("Voraussichtliches Ende: \\d\\d:\\d\\d:\\d\\d$"));
     QVERIFY2(seenDuringRun[0].startsWith(QStringLiteral("%p% \u2013 ")) && end.match(seenDuringRun[0]).hasMatch(),

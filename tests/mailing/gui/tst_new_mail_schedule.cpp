@@ -112,7 +112,7 @@ mailing::MailSettings TestNewMailSchedule::account() const
 // Timer1's handler, as the timer calls it; the connection check answers later.
 void TestNewMailSchedule::tickAndWait()
 {
-    QSignalSpy checked(m_form.get(), &mailing::TFormNewMail::OnlineCheckFinished);
+    QSignalSpy checked(m_form.get(), &mailing::TFormNewMail::onlineCheckFinished);
     m_form->Timer1Timer();
     QVERIFY(checked.wait(5000));
 }
@@ -211,7 +211,7 @@ void TestNewMailSchedule::garbageScheduleLinesMeanNoSchedule()
 {
     mailing::MailSettings s = account();
     testing::storeMailSettings(s);
-    QStringList lines = mailing::ReadSettingsLines().value();
+    QStringList lines = mailing::readSettingsLines().value();
     lines[9] = QStringLiteral("32.13.20x5 25:61");
     lines[10] = QString::fromLatin1("\x01\x7f garbage ;;;");
     testing::storeMailSettingsLines(lines);
@@ -238,7 +238,7 @@ void TestNewMailSchedule::languageLineThatIsNoNumber()
 {
     QFETCH(bool, quitButton);
     testing::storeMailSettings(account());
-    QStringList lines = mailing::ReadSettingsLines().value();
+    QStringList lines = mailing::readSettingsLines().value();
     lines[8] = QStringLiteral("Deutsch");
     testing::storeMailSettingsLines(lines);
 
@@ -255,7 +255,7 @@ void TestNewMailSchedule::languageLineThatIsNoNumber()
     else
         m_form->close();
     QVERIFY(!m_form->isVisible());
-    const QStringList stored = mailing::ReadSettingsLines().value();
+    const QStringList stored = mailing::readSettingsLines().value();
     QCOMPARE(stored.at(0), account().host);
     QCOMPARE(stored.at(2), account().password);
 }
@@ -264,7 +264,7 @@ void TestNewMailSchedule::closeBoxSavesTheSettings()
 {
     mailing::MailSettings s = account();
     testing::storeMailSettings(s);
-    QStringList lines = mailing::ReadSettingsLines().value();
+    QStringList lines = mailing::readSettingsLines().value();
     while (lines.size() < 12)
         lines << QStringLiteral(" ");
     lines[11] = QStringLiteral("1"); // the customer window's number suggestion
@@ -290,7 +290,7 @@ void TestNewMailSchedule::closeBoxSavesTheSettings()
     QCOMPARE(stored.language, 1);
     QCOMPARE(fromDayCount(stored.scheduleDate).date(), QDate(2030, 1, 2));
     QCOMPARE(fromDayCount(stored.scheduleTime).time(), QTime(7, 45));
-    QCOMPARE(mailing::ReadSettingsLines().value().at(11), QStringLiteral("1"));
+    QCOMPARE(mailing::readSettingsLines().value().at(11), QStringLiteral("1"));
 }
 
 void TestNewMailSchedule::tickAtADueTimeRunsWithoutQuestions()
@@ -415,7 +415,7 @@ void TestNewMailSchedule::scheduleThatCannotBeStoredAsGoneDoesNotRun()
     m_form->close();
     m_form->ListFile = listPath();
     // Nothing can replace the settings file now.
-    const QString settings = mailing::SettingsFilePath();
+    const QString settings = mailing::settingsFilePath();
     QVERIFY(QFile::remove(settings));
     QVERIFY(QDir().mkpath(settings + QStringLiteral("/in-the-way")));
     const int before = m_server->messages().size();

@@ -234,7 +234,7 @@ void TestNewMailWindow::connectionCheck()
 
     QVERIFY(!m_form->LabelStatus->isVisible()); // hidden until the first check
     QVERIFY(m_form->ImageDisconnect->isVisible());
-    QSignalSpy finished(m_form.get(), &mailing::TFormNewMail::OnlineCheckFinished);
+    QSignalSpy finished(m_form.get(), &mailing::TFormNewMail::onlineCheckFinished);
     m_form->ToolButtonCheck->click();
     QVERIFY(finished.wait(5000));
 
@@ -253,7 +253,7 @@ void TestNewMailWindow::connectionCheckDoesNotBlockTheWindow()
     SilentPort silent;
     QVERIFY(silent.port() != 0);
     pointCheckAt(QStringLiteral("127.0.0.1"), silent.port());
-    QSignalSpy finished(m_form.get(), &mailing::TFormNewMail::OnlineCheckFinished);
+    QSignalSpy finished(m_form.get(), &mailing::TFormNewMail::onlineCheckFinished);
     QElapsedTimer clock;
     clock.start();
     m_form->ToolButtonCheck->click();

@@ -46,7 +46,7 @@ class SelectWindowTest : public testing::KundeWindowTest {
     {
         testing::whileShownModally(m_select.get(), [&] { m_main->Button11->click(); }, [&] { inside(*m_select); });
     }
-    QByteArray sendList() const { return testing::readBytes(mailing::DefaultListPath()); }
+    QByteArray sendList() const { return testing::readBytes(mailing::defaultListPath()); }
 
 private slots:
     void initTestCase() { useGermanSystem(); }
@@ -109,7 +109,7 @@ void SelectWindowTest::textsInBothLanguages()
         QCOMPARE(s.ComboBox1->itemText(0), QString("A1 Pro Paket"));
     });
     build([&](TFormSelect& s) { QCOMPARE(s.ComboBox1->count(), 2); });
-    QVERIFY(!QFile::exists(mailing::DefaultListPath()));
+    QVERIFY(!QFile::exists(mailing::defaultListPath()));
 }
 
 void SelectWindowTest::showResetsTheFields()
@@ -209,7 +209,7 @@ void SelectWindowTest::buildsWhatWasChosen()
     QFETCH(QString, message);
     QFETCH(QString, caption);
     start();
-    testing::writeBytes(mailing::DefaultListPath(), "an earlier list\r\n");
+    testing::writeBytes(mailing::defaultListPath(), "an earlier list\r\n");
     const MsgKind kind = list.startsWith("an earlier") ? MsgKind::Warning : MsgKind::Information;
     dlg().expectMessage(kind, message).caption = caption;
     build([&](TFormSelect& s) {
@@ -234,15 +234,15 @@ void SelectWindowTest::cancelBuildsNothing()
         s.SetRadioGroup1ItemIndex(0);
         s.BitBtn2->click();
     });
-    QVERIFY(!QFile::exists(mailing::DefaultListPath()));
+    QVERIFY(!QFile::exists(mailing::defaultListPath()));
 }
 
 void SelectWindowTest::listThatCannotBeWritten()
 {
     start();
-    testing::writeBytes(mailing::DefaultListPath(), "an earlier list\r\n");
+    testing::writeBytes(mailing::defaultListPath(), "an earlier list\r\n");
     {
-        testing::FailingWrites readOnly(mailing::MailListFolder());
+        testing::FailingWrites readOnly(mailing::mailListFolder());
         dlg().expectMessageContaining(MsgKind::Error, "sendlist.csv");
         build([&](TFormSelect& s) { s.BitBtn1->click(); });
         dlg().verify();
@@ -256,7 +256,7 @@ void SelectWindowTest::noDialogWhileMailing()
     m_main->MailRunActiveChanged(true);
     m_main->Button11Click(); // disabled, and refused even when called
     QVERIFY(!m_select->isVisible());
-    QVERIFY(!QFile::exists(mailing::DefaultListPath()));
+    QVERIFY(!QFile::exists(mailing::defaultListPath()));
 }
 
 KTX_GUI_TEST_MAIN(SelectWindowTest)

@@ -162,7 +162,7 @@ private slots:
         // Its CRs and semicolons make values a list cannot hold: the import says so.
         recipients::RecipientTable scratch;
         const recipients::LineBuffer& text = m_form->SynMemo1->buffer();
-        recipients::ImportIntoTable(scratch, text.lineCount(), [&](qsizetype i) { return text.line(i); }, u";");
+        recipients::importIntoTable(scratch, text.lineCount(), [&](qsizetype i) { return text.line(i); }, u";");
         if (scratch.countUnfitValues() > 0)
             m_dialogs->expectMessageContaining(MsgKind::Warning, QStringLiteral("Zeilenumbruch"));
         m_form->ToolButton11->click();

@@ -45,7 +45,7 @@ private slots:
         QTimer::singleShot(0, [&] {
             recipients::TFormGrid* grid = form.FormGrid;
             QCOMPARE(grid->FItems, list);
-            QCOMPARE(grid->DataPath, form.MailListFolder);
+            QCOMPARE(grid->DataPath, form.mailListFolder);
             QCOMPARE(grid->Table.cell(3, 2), QStringLiteral("r2@example.com"));
             grid->Model->setData(grid->Model->index(0, 1), QStringLiteral("Geändert"));
             grid->Model->setData(grid->Model->index(1, 3), QStringLiteral("neu@example.com"));
@@ -85,9 +85,9 @@ private slots:
     void editorBuilderAndRunShareTheDefaultList()
     {
         testing::ScriptedDialogs dialogs;
-        testing::writeRecipientList(mailing::DefaultListPath(), 2);
-        testing::writeBytes(mailing::MailListFolder() + QStringLiteral("Sendlist.csv"), "Other;;o@x\r\n");
-        QVERIFY(mailing::DefaultListPath().endsWith(QStringLiteral("/sendlist.csv")));
+        testing::writeRecipientList(mailing::defaultListPath(), 2);
+        testing::writeBytes(mailing::mailListFolder() + QStringLiteral("Sendlist.csv"), "Other;;o@x\r\n");
+        QVERIFY(mailing::defaultListPath().endsWith(QStringLiteral("/sendlist.csv")));
         mailing::TFormNewMail form;
         form.show();
         QVERIFY(form.ListFile.isEmpty());
@@ -101,9 +101,9 @@ private slots:
         });
         form.ToolButton1->click();
         dialogs.verify();
-        QCOMPARE(opened, mailing::DefaultListPath());
+        QCOMPARE(opened, mailing::defaultListPath());
         QCOMPARE(firstAddress, QStringLiteral("r1@example.com"));
-        QCOMPARE(form.ListFile, mailing::DefaultListPath());
+        QCOMPARE(form.ListFile, mailing::defaultListPath());
         form.close();
     }
 };

@@ -12,14 +12,14 @@ namespace testing {
 
 void storeMailSettings(mailing::MailSettings settings)
 {
-    QDir().mkpath(mailing::MailDataFolder());
+    QDir().mkpath(mailing::mailDataFolder());
     mailing::SaveMailSettings(settings);
 }
 
 void storeMailSettingsLines(const QStringList& lines)
 {
-    QDir().mkpath(mailing::MailDataFolder());
-    mailing::WriteSettingsLines(lines, {QStringLiteral("zodizuz"), QStringLiteral("0"), 0});
+    QDir().mkpath(mailing::mailDataFolder());
+    mailing::writeSettingsLines(lines, {QStringLiteral("zodizuz"), QStringLiteral("0"), 0});
 }
 
 void writeRecipientList(const QString& path, int rows)
@@ -39,9 +39,9 @@ int countSentRows(const QString& path)
 {
     using namespace platform::datefmt;
     int sent = 0;
-    for (const QString& line : mailing::ReadRecipientList(path).lines) {
+    for (const QString& line : mailing::readRecipientList(path).lines) {
         // In the format of the window's language, German or English.
-        const QString marker = mailing::ParseRecipientRow(line).sent;
+        const QString marker = mailing::parseRecipientRow(line).sent;
         sent += parseDateTime(marker, localeForLanguage(0)) || parseDateTime(marker, localeForLanguage(1));
     }
     return sent;
