@@ -14,6 +14,8 @@ namespace app {
 
 using platform::printLine;
 
+// Its own namespace: the command-line files are compiled together in one unit.
+namespace opt_out_command {
 namespace {
 
 enum ExitCode { Done = 0, Failed = 2 };
@@ -73,11 +75,12 @@ int run(const Command& command)
 }
 
 } // namespace
+} // namespace opt_out_command
 
 bool isCommandLineOptOut(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
-        for (const char* option : kOptions) {
+        for (const char* option : opt_out_command::kOptions) {
             const std::size_t length = std::strlen(option);
             if (std::strncmp(argv[i], option, length) == 0 && (argv[i][length] == '\0' || argv[i][length] == '='))
                 return true;
@@ -89,13 +92,13 @@ int runCommandLineOptOut(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     const QStringList rest = platform::folders::applyCommandLine(QCoreApplication::arguments());
-    const std::optional<Command> command = parseArguments(rest);
+    const std::optional<opt_out_command::Command> command = opt_out_command::parseArguments(rest);
     if (!command) {
         printLine(stderr, QStringLiteral("usage: ktxclient [--user-dir DIR] [--common-dir DIR] "
                                          "--opt-out ADDRESS | --opt-in ADDRESS | --list-opt-outs"));
-        return Failed;
+        return opt_out_command::Failed;
     }
-    return platform::runOnTerminal(Failed, [&] { return run(*command); });
+    return platform::runOnTerminal(opt_out_command::Failed, [&] { return opt_out_command::run(*command); });
 }
 
 } // namespace app
