@@ -113,7 +113,8 @@ int importWhileLocked(const VCardCommand& command, const common::DataPaths& path
     if (platform::fileExists(paths.customerFile))
         store.load(paths.customerFile); // a file that cannot be read is never written over
     vcard::CustomerImport import(command.file, store, paths.dataFolder);
-    const vcard::ImportCheck check = import.check();
+    const auto stop = [] { return platform::shutdownRequested(); };
+    const vcard::ImportCheck check = import.check(stop);
     if (check.existing > 0 && !command.existing) {
         printLine(stderr, QStringLiteral("error: %1 of the %2 cards are customers already (same e-mail address or "
                                          "number); nothing imported. Add --skip-existing or --add-existing.")
@@ -122,8 +123,7 @@ int importWhileLocked(const VCardCommand& command, const common::DataPaths& path
         return NotDone;
     }
     const vcard::ImportResult result =
-        import.run(command.existing.value_or(vcard::ExistingCards::Skip), paths.customerFile,
-                   [] { return platform::shutdownRequested(); });
+        import.run(command.existing.value_or(vcard::ExistingCards::Skip), paths.customerFile, stop);
     printLine(stdout, QStringLiteral("%1: %2 customers added, %3 skipped as customers already")
                           .arg(command.file)
                           .arg(result.added)

@@ -116,7 +116,7 @@ QString CustomerImport::nextFreeNumber(const KeySet& assigned)
     }
 }
 
-ImportCheck CustomerImport::check()
+ImportCheck CustomerImport::check(const std::function<bool()>& stop)
 {
     Reader reader(m_data);
     reader.setKeysOnly(true);
@@ -124,6 +124,8 @@ ImportCheck CustomerImport::check()
     ImportCheck result;
     KeySet takenNumbers, takenEmails; // of the cards that will be added
     while (reader.next(card)) {
+        if (stop && stop())
+            throw ImportStopped();
         m_file->release(reader.offset());
         const QString& number = card.fields[PosNumber];
         const QString email = emailKey(card.fields[PosEmail]);
@@ -150,7 +152,7 @@ ImportCheck CustomerImport::check()
 ImportResult CustomerImport::run(ExistingCards choice, const QString& customerFile, const std::function<bool()>& stop)
 {
     if (!m_checked)
-        check();
+        check(stop);
     const qsizetype linesBefore = m_store.lineCount();
     const QString today = platform::datefmt::formatShortDate(QDate::currentDate());
     QStringList createdFiles;

@@ -67,8 +67,9 @@ public:
     CustomerImport(const QString& vcardPath, CustomerStore& store, const QString& dataFolder);
     ~CustomerImport();
 
-    // Reads every card. Throws ReadError (NoCards for a file without one).
-    ImportCheck check();
+    // Reads every card. Throws ReadError (NoCards for a file without one),
+    // ImportStopped when stop() says so between cards.
+    ImportCheck check(const std::function<bool()>& stop = {});
     // Adds the cards (check() first, if it has not run) and writes the
     // customer file. Throws FileError, ImportStopped; then the store holds its
     // lines as before (though perhaps in another encoding) and no product

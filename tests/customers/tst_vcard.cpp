@@ -491,6 +491,13 @@ void VCardTest::stopLeavesNothing()
     QCOMPARE(testing::readBytes(data + "clients.csv"), before);
     QCOMPARE(store.lineCount(), 2);
     QCOMPARE(QDir(data).entryList(QDir::Files | QDir::Hidden), QStringList{"clients.csv"});
+
+    // The check reading every card first stops between cards as well.
+    CustomerImport checked(m_dir.path() + "/stopped.vcf", store, data);
+    cardsSeen = 0;
+    QVERIFY_THROWS_EXCEPTION(ImportStopped, checked.check([&] { return ++cardsSeen > 5; }));
+    QCOMPARE(cardsSeen, 6);
+    QCOMPARE(testing::readBytes(data + "clients.csv"), before);
 }
 
 void VCardTest::exportInListOrderWithDistinctUids()

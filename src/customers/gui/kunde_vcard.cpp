@@ -92,8 +92,9 @@ void TFormKunde::Importieren1Click()
         vcard::ImportCheck check;
         try {
             const platform::WaitCursor hourglass;
+            const platform::LongTask task; // closing waits for it; a signal stops it between cards
             import.emplace(*path, Records, Paths.dataFolder);
-            check = import->check();
+            check = import->check([] { return platform::shutdownRequested(); });
         } catch (const vcard::ReadError& e) {
             failed(texts.describe(e));
             return;
