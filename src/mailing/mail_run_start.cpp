@@ -96,12 +96,13 @@ bool MailDispatcher::askOnce(const RecipientList& list, const QSet<int>& skip)
         return true; // and uses the default text where a row names none
     QHash<QString, bool> usesDefault; // by the text-file column, each looked at once
     bool anyDefault = false;
+    const OptOutList& optOuts = m_optOuts.current(); // once, not a look at the file per row
     for (qsizetype i = 0; i < list.lines.size() && !anyDefault; ++i) {
         if (skip.contains(int(i)) || common::isBlank(list.lines[i]))
             continue;
         // A row on the opt-out list gets no mail, so its text asks nothing.
         const RecipientRow row = parseRecipientRow(list.lines[i]);
-        if (m_optOuts.current().contains(row.email))
+        if (optOuts.contains(row.email))
             continue;
         const QString column = row.textFile;
         auto it = usesDefault.find(column);
