@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QDir>
 
+namespace tst_command_line_opt_out {
+
 class CommandLineOptOutTest : public QObject {
     Q_OBJECT
 
@@ -77,4 +79,6 @@ private slots:
 };
 
 KTX_TEST_MAIN(CommandLineOptOutTest)
+} // namespace tst_command_line_opt_out
+
 #include "tst_command_line_opt_out.moc"

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+namespace tst_command_line_printing {
+
 using testing::PdfDocument;
 
 namespace {
@@ -240,4 +242,6 @@ private slots:
 };
 
 KTX_TEST_MAIN(CommandLinePrintingTest)
+} // namespace tst_command_line_printing
+
 #include "tst_command_line_printing.moc"

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+namespace tst_help_pages {
+
 using namespace app;
 
 namespace {
@@ -209,4 +211,6 @@ private slots:
 };
 
 KTX_TEST_MAIN(TestHelpPages)
+} // namespace tst_help_pages
+
 #include "tst_help_pages.moc"

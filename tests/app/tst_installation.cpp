@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+namespace tst_installation {
+
 namespace {
 
 struct Run {
@@ -118,4 +120,6 @@ private slots:
 };
 
 KTX_TEST_MAIN(TestInstallation)
+} // namespace tst_installation
+
 #include "tst_installation.moc"

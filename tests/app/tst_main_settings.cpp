@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+namespace tst_main_settings {
+
 using namespace app;
 using namespace common;
 
@@ -178,4 +180,6 @@ private slots:
 };
 
 KTX_TEST_MAIN(TestMainSettings)
+} // namespace tst_main_settings
+
 #include "tst_main_settings.moc"

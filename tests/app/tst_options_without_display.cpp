@@ -6,6 +6,8 @@
 
 #include <QProcess>
 
+namespace tst_options_without_display {
+
 class OptionsWithoutDisplayTest : public QObject {
     Q_OBJECT
 
@@ -42,4 +44,6 @@ void OptionsWithoutDisplayTest::answeredWithoutDisplay()
 }
 
 KTX_TEST_MAIN(OptionsWithoutDisplayTest)
+} // namespace tst_options_without_display
+
 #include "tst_options_without_display.moc"

@@ -13,6 +13,8 @@
 
 #include <csignal>
 
+namespace tst_vcard_command_line {
+
 using testing::ClientRun;
 
 namespace {
@@ -220,4 +222,6 @@ void VCardCommandLineTest::stoppedOrKilledImportLeavesTheFile()
 }
 
 KTX_TEST_MAIN(VCardCommandLineTest)
+} // namespace tst_vcard_command_line
+
 #include "tst_vcard_command_line.moc"

@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+namespace tst_cipher {
+
 using namespace common;
 
 class TestCipher : public QObject {
@@ -114,4 +116,6 @@ private slots:
 };
 
 KTX_TEST_MAIN(TestCipher)
+} // namespace tst_cipher
+
 #include "tst_cipher.moc"

@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+namespace tst_data_paths {
+
 class DataPathsTest : public QObject {
     Q_OBJECT
 
@@ -92,4 +94,6 @@ void DataPathsTest::textsOfBothLanguages()
 }
 
 KTX_TEST_MAIN(DataPathsTest)
+} // namespace tst_data_paths
+
 #include "tst_data_paths.moc"

@@ -9,8 +9,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+
+namespace tst_installer_launch {
 
 using namespace common;
 using platform::MsgKind;
@@ -126,7 +129,7 @@ private slots:
         clearPendingInstallerRequest();
         QCOMPARE(request.installer, dir.path() + QStringLiteral("/ktxclient-installer"));
         QCOMPARE(request.versionText, GetFileVersionString(QCoreApplication::applicationFilePath()));
-        QCOMPARE(request.appFileName, QStringLiteral("tst_installer_launch"));
+        QCOMPARE(request.appFileName, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
         QCOMPARE(request.file, QStringLiteral("/x/y"));
         QCOMPARE(request.verb, QStringLiteral("del"));
         QVERIFY(!request.trimmed);
@@ -159,9 +162,10 @@ private slots:
         QCOMPARE(PendingInstallerVerb, QString());
         QTRY_VERIFY(QFile::exists(dir.filePath(QStringLiteral("args.txt"))));
         const QString version = GetFileVersionString(QCoreApplication::applicationFilePath());
+        const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
         QCOMPARE(recordedArguments(dir.path()),
-                 (QStringList{"[zodizuz]", "[" + version + "]", "[tst_installer_launch]", "[0]",
-                              "[" + target + "]", "[del]"}));
+                 (QStringList{"[zodizuz]", "[" + version + "]", "[" + program + "]", "[0]", "[" + target + "]",
+                              "[del]"}));
         QTRY_COMPARE(runningInstallerCount(), 0);
         QVERIFY(dialogs.asked().isEmpty());
     }
@@ -260,4 +264,6 @@ private slots:
 };
 
 KTX_TEST_MAIN(TestInstallerLaunch)
+} // namespace tst_installer_launch
+
 #include "tst_installer_launch.moc"

@@ -5,6 +5,8 @@
 
 #include <QTemporaryDir>
 
+namespace tst_record_fields {
+
 using namespace common;
 
 namespace {
@@ -208,4 +210,6 @@ private slots:
 };
 
 KTX_TEST_MAIN(TestRecordFields)
+} // namespace tst_record_fields
+
 #include "tst_record_fields.moc"

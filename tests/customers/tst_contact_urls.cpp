@@ -3,6 +3,8 @@
 
 #include "customers/contact_urls.h"
 
+namespace tst_contact_urls {
+
 using namespace customers;
 
 class TestContactUrls : public QObject {
@@ -71,4 +73,6 @@ private slots:
 };
 
 KTX_TEST_MAIN(TestContactUrls)
+} // namespace tst_contact_urls
+
 #include "tst_contact_urls.moc"

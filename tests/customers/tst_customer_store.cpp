@@ -5,6 +5,8 @@
 #include "platform/errors.h"
 #include "test_env.h"
 
+namespace tst_customer_store {
+
 using namespace customers;
 
 class CustomerStoreTest : public QObject {
@@ -337,4 +339,6 @@ void CustomerStoreTest::findRecordByNumber()
 }
 
 KTX_TEST_MAIN(CustomerStoreTest)
+} // namespace tst_customer_store
+
 #include "tst_customer_store.moc"

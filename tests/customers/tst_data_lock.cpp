@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+namespace tst_data_lock {
+
 using namespace customers;
 
 class DataLockTest : public QObject {
@@ -90,4 +92,6 @@ void DataLockTest::createFailsInMissingFolder()
 }
 
 KTX_TEST_MAIN(DataLockTest)
+} // namespace tst_data_lock
+
 #include "tst_data_lock.moc"

@@ -7,6 +7,8 @@
 #include "customers/number_suggestion.h"
 #include "test_env.h"
 
+namespace tst_editor_rules {
+
 using namespace customers;
 
 class EditorRulesTest : public QObject {
@@ -132,4 +134,6 @@ void EditorRulesTest::moves()
 }
 
 KTX_TEST_MAIN(EditorRulesTest)
+} // namespace tst_editor_rules
+
 #include "tst_editor_rules.moc"

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QDirIterator>
 
+namespace tst_product_files {
+
 using namespace customers;
 
 class ProductFilesTest : public QObject {
@@ -195,4 +197,6 @@ void ProductFilesTest::garbageAndLongLines()
 }
 
 KTX_TEST_MAIN(ProductFilesTest)
+} // namespace tst_product_files
+
 #include "tst_product_files.moc"

@@ -17,6 +17,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+namespace tst_vcard {
+
 using namespace customers;
 using namespace customers::vcard;
 
@@ -563,4 +565,6 @@ void VCardTest::exportedDateOfEntry()
 }
 
 KTX_TEST_MAIN(VCardTest)
+} // namespace tst_vcard
+
 #include "tst_vcard.moc"

@@ -15,6 +15,8 @@
 #include <QJsonObject>
 #include <QProcess>
 
+namespace tst_vcard_interchange {
+
 using namespace customers;
 using namespace customers::vcard;
 
@@ -184,4 +186,6 @@ void VCardInterchangeTest::contactServerTakesEveryCard()
 }
 
 KTX_TEST_MAIN(VCardInterchangeTest)
+} // namespace tst_vcard_interchange
+
 #include "tst_vcard_interchange.moc"

@@ -6,6 +6,10 @@
 
 #include <QDir>
 
+namespace tst_fuzz_inputs {
+
+namespace tst_fuzz_inputs {
+
 class FuzzInputsTest : public QObject {
     Q_OBJECT
 
@@ -45,4 +49,8 @@ private slots:
 };
 
 KTX_TEST_MAIN(FuzzInputsTest)
+} // namespace tst_fuzz_inputs
+
+} // namespace tst_fuzz_inputs
+
 #include "tst_fuzz_inputs.moc"

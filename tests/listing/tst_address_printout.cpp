@@ -12,14 +12,18 @@
 
 #include <QTemporaryDir>
 
+namespace tst_address_printout {
+
 using listing::AddressLayout;
 using listing::RecordRange;
 using platform::PageMetrics;
 using testing::DrawnOp;
 using testing::RecordingTarget;
 
+} // namespace tst_address_printout
 Q_DECLARE_METATYPE(listing::AddressLayout)
 Q_DECLARE_METATYPE(listing::RecordRange)
+namespace tst_address_printout {
 
 namespace {
 
@@ -394,4 +398,6 @@ void AddressPrintoutTest::calibrationSetting()
 }
 
 KTX_TEST_MAIN(AddressPrintoutTest)
+} // namespace tst_address_printout
+
 #include "tst_address_printout.moc"

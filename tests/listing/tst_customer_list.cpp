@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QRandomGenerator>
 
+namespace tst_customer_list {
+
 using namespace listing;
 
 namespace {
@@ -506,4 +508,6 @@ void CustomerListTest::printSource()
 }
 
 KTX_TEST_MAIN(CustomerListTest)
+} // namespace tst_customer_list
+
 #include "tst_customer_list.moc"

@@ -11,6 +11,8 @@
 #include "recording_canvas.h"
 #include "test_env.h"
 
+namespace tst_list_printout {
+
 using listing::ListPrintLayout;
 using platform::FontFamily;
 using platform::PageMetrics;
@@ -321,4 +323,6 @@ void ListPrintoutTest::emptyListBeginsAndEndsOnePage()
 }
 
 KTX_TEST_MAIN(ListPrintoutTest)
+} // namespace tst_list_printout
+
 #include "tst_list_printout.moc"

@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+namespace tst_command_line_mailing {
+
 using namespace mailing;
 using testing::SmtpServerOptions;
 using testing::SmtpTestServer;
@@ -222,4 +224,6 @@ private slots:
 };
 
 KTX_TEST_MAIN(TestCommandLineMailing)
+} // namespace tst_command_line_mailing
+
 #include "tst_command_line_mailing.moc"

@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 
+namespace tst_dry_run {
+
 using namespace mailing;
 using testing::SmtpTestServer;
 
@@ -269,4 +271,6 @@ private slots:
 };
 
 KTX_TEST_MAIN(DryRunTest)
+} // namespace tst_dry_run
+
 #include "tst_dry_run.moc"

@@ -10,6 +10,8 @@
 
 #include <QJsonObject>
 
+namespace tst_list_unsubscribe {
+
 using namespace mailing;
 
 namespace {
@@ -123,4 +125,6 @@ private slots:
 };
 
 KTX_TEST_MAIN(ListUnsubscribeTest)
+} // namespace tst_list_unsubscribe
+
 #include "tst_list_unsubscribe.moc"

@@ -27,6 +27,8 @@
 #include <functional>
 #include <unistd.h>
 
+namespace tst_mail_dispatcher {
+
 using namespace mailing;
 using platform::MsgKind;
 using platform::MsgResult;
@@ -1483,4 +1485,6 @@ private slots:
 };
 
 KTX_TEST_MAIN(TestMailDispatcher)
+} // namespace tst_mail_dispatcher
+
 #include "tst_mail_dispatcher.moc"

@@ -4,6 +4,8 @@
 #include "mailing/recipient_list.h"
 #include "platform/atomic_file.h"
 
+namespace tst_mail_journal {
+
 using namespace mailing;
 
 namespace {
@@ -273,4 +275,6 @@ private slots:
 };
 
 KTX_TEST_MAIN(TestMailJournal)
+} // namespace tst_mail_journal
+
 #include "tst_mail_journal.moc"

@@ -14,6 +14,8 @@
 
 #include <sys/stat.h>
 
+namespace tst_mail_settings {
+
 using namespace mailing;
 using platform::MsgKind;
 using platform::MsgResult;
@@ -267,4 +269,6 @@ private slots:
 };
 
 KTX_TEST_MAIN(TestMailSettings)
+} // namespace tst_mail_settings
+
 #include "tst_mail_settings.moc"

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+namespace tst_mailing_kill_resume {
+
 using namespace mailing;
 using testing::SmtpTestServer;
 
@@ -132,4 +134,6 @@ private slots:
 };
 
 KTX_TEST_MAIN(TestMailingKillResume)
+} // namespace tst_mailing_kill_resume
+
 #include "tst_mailing_kill_resume.moc"

@@ -12,6 +12,8 @@
 
 #include <sys/stat.h>
 
+namespace tst_mailing_list_builder {
+
 using namespace mailing;
 
 namespace {
@@ -315,4 +317,6 @@ void MailingListBuilderTest::optedOutCustomersAreLeftOut()
 }
 
 KTX_TEST_MAIN_ROLES(MailingListBuilderTest, QCoreApplication, testing::runAsNobody)
+} // namespace tst_mailing_list_builder
+
 #include "tst_mailing_list_builder.moc"

@@ -15,6 +15,8 @@
 
 #include <functional>
 
+namespace tst_mailing_opt_out {
+
 using namespace mailing;
 using platform::MsgKind;
 using platform::MsgResult;
@@ -167,4 +169,6 @@ private slots:
 };
 
 KTX_TEST_MAIN(MailingOptOutTest)
+} // namespace tst_mailing_opt_out
+
 #include "tst_mailing_opt_out.moc"

@@ -20,6 +20,8 @@
 
 #include <csignal>
 
+namespace tst_mailing_processes {
+
 using namespace mailing;
 using testing::SmtpServerOptions;
 using testing::SmtpTestServer;
@@ -317,4 +319,6 @@ private slots:
 };
 
 KTX_TEST_MAIN(TestMailingProcesses)
+} // namespace tst_mailing_processes
+
 #include "tst_mailing_processes.moc"

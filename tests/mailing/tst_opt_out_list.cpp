@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+namespace tst_opt_out_list {
+
 using namespace mailing;
 
 class OptOutListTest : public QObject {
@@ -145,4 +147,6 @@ private slots:
 };
 
 KTX_TEST_MAIN(OptOutListTest)
+} // namespace tst_opt_out_list
+
 #include "tst_opt_out_list.moc"

@@ -5,6 +5,8 @@
 
 #include <QRandomGenerator>
 
+namespace tst_recipient_list {
+
 using namespace mailing;
 
 namespace {
@@ -139,4 +141,6 @@ private slots:
 };
 
 KTX_TEST_MAIN(TestRecipientList)
+} // namespace tst_recipient_list
+
 #include "tst_recipient_list.moc"

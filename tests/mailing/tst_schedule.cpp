@@ -3,6 +3,8 @@
 
 #include "test_env.h"
 
+namespace tst_schedule {
+
 class TestSchedule : public QObject {
     Q_OBJECT
 
@@ -49,4 +51,6 @@ void TestSchedule::due()
 }
 
 KTX_TEST_MAIN(TestSchedule)
+} // namespace tst_schedule
+
 #include "tst_schedule.moc"

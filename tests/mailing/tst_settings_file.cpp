@@ -19,6 +19,8 @@
 
 #include <sys/stat.h>
 
+namespace tst_settings_file {
+
 using namespace mailing;
 
 namespace {
@@ -303,4 +305,6 @@ private slots:
 };
 
 KTX_TEST_MAIN(TestSettingsFile)
+} // namespace tst_settings_file
+
 #include "tst_settings_file.moc"

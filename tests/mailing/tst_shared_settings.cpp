@@ -22,6 +22,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace tst_shared_settings {
+
 namespace {
 
 struct Account {
@@ -213,4 +215,6 @@ private slots:
 };
 
 KTX_TEST_MAIN(SharedSettingsTest)
+} // namespace tst_shared_settings
+
 #include "tst_shared_settings.moc"

@@ -20,6 +20,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace tst_atomic_file {
+
 namespace {
 
 constexpr int kChunks = 64; // of 1 MB
@@ -246,4 +248,6 @@ void AtomicFileTest::lockIsExclusiveAcrossOpens()
 }
 
 KTX_TEST_MAIN_ROLES(AtomicFileTest, QCoreApplication, writeForever)
+} // namespace tst_atomic_file
+
 #include "tst_atomic_file.moc"

@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+namespace tst_date_format {
+
 using namespace platform;
 
 class DateFormatTest : public QObject {
@@ -117,4 +119,6 @@ void DateFormatTest::dateReader()
 }
 
 KTX_TEST_MAIN(DateFormatTest)
+} // namespace tst_date_format
+
 #include "tst_date_format.moc"

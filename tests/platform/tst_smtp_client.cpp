@@ -13,6 +13,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+namespace tst_smtp_client {
+
 using namespace platform;
 using testing::ParsedMail;
 using testing::SmtpServerOptions;
@@ -732,4 +734,6 @@ private slots:
 };
 
 KTX_TEST_MAIN(TestSmtpClient)
+} // namespace tst_smtp_client
+
 #include "tst_smtp_client.moc"

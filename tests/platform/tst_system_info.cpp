@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+namespace tst_system_info {
+
 using namespace platform;
 
 class SystemInfoTest : public QObject {
@@ -80,4 +82,6 @@ void SystemInfoTest::foldersFollowOverrides()
 }
 
 KTX_TEST_MAIN(SystemInfoTest)
+} // namespace tst_system_info
+
 #include "tst_system_info.moc"

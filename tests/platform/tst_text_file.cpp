@@ -10,6 +10,8 @@
 
 #include <sys/stat.h>
 
+namespace tst_text_file {
+
 using namespace platform;
 
 class TextFileTest : public QObject {
@@ -341,4 +343,6 @@ void TextFileTest::readErrorsNameTheFile()
 }
 
 KTX_TEST_MAIN(TextFileTest)
+} // namespace tst_text_file
+
 #include "tst_text_file.moc"

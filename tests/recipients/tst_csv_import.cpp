@@ -4,6 +4,8 @@
 
 #include "recipients/csv_import.h"
 
+namespace tst_csv_import {
+
 using namespace recipients;
 
 namespace {
@@ -168,4 +170,6 @@ private slots:
 };
 
 KTX_TEST_MAIN(TestCsvImport)
+} // namespace tst_csv_import
+
 #include "tst_csv_import.moc"

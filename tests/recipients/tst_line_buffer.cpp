@@ -5,6 +5,8 @@
 #include "platform/text_file.h"
 #include "recipients/line_buffer.h"
 
+namespace tst_line_buffer {
+
 using namespace recipients;
 
 class TestLineBuffer : public QObject {
@@ -86,4 +88,6 @@ private slots:
 };
 
 KTX_TEST_MAIN(TestLineBuffer)
+} // namespace tst_line_buffer
+
 #include "tst_line_buffer.moc"

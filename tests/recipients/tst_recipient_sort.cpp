@@ -5,6 +5,8 @@
 #include "platform/errors.h"
 #include "recipients/recipient_sort.h"
 
+namespace tst_recipient_sort {
+
 using namespace recipients;
 
 namespace {
@@ -156,4 +158,6 @@ private slots:
 };
 
 KTX_TEST_MAIN(TestRecipientSort)
+} // namespace tst_recipient_sort
+
 #include "tst_recipient_sort.moc"

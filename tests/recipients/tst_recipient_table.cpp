@@ -5,6 +5,8 @@
 #include "common/record_fields.h"
 #include "recipients/recipient_table.h"
 
+namespace tst_recipient_table {
+
 using namespace recipients;
 
 namespace {
@@ -214,4 +216,6 @@ private slots:
 };
 
 KTX_TEST_MAIN(TestRecipientTable)
+} // namespace tst_recipient_table
+
 #include "tst_recipient_table.moc"

@@ -11,6 +11,8 @@
 
 #include <sys/stat.h>
 
+namespace tst_backup {
+
 using namespace settings;
 
 namespace {
@@ -245,4 +247,6 @@ void TestBackup::replacedFilesAreKeptFirst()
 }
 
 KTX_TEST_MAIN(TestBackup)
+} // namespace tst_backup
+
 #include "tst_backup.moc"

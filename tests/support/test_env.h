@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "test_registry.h"
+
 namespace testing {
 
 class IsolatedHome {
@@ -51,20 +53,23 @@ inline int testsOnly(int, char**)
 } // namespace testing
 
 // Like QTEST_GUILESS_MAIN / QTEST_MAIN, with the home isolated before the
-// application object exists. `otherRole(argc, argv)` may take the run over
-// first (the test program started by its own tests as a child process): it
-// returns the exit code, or -1 to run the tests.
-#define KTX_TEST_MAIN_ROLES(TestObject, AppClass, otherRole)      \
-    int main(int argc, char** argv)                               \
-    {                                                             \
-        if (const int rc = otherRole(argc, argv); rc >= 0)        \
-            return rc;                                            \
-        testing::isolatedHome();                                  \
-        AppClass app(argc, argv);                                 \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                  \
-        TestObject tc;                                            \
-        QTEST_SET_MAIN_SOURCE_PATH                                \
-        return QTest::qExec(&tc, argc, argv);                     \
-    }
+// application object exists, registered in the test bundle under the file's
+// name (test_registry.h). `otherRole(argc, argv)` may take the run over first
+// (the test program started by its own tests as a child process): it returns
+// the exit code, or -1 to run the tests.
+#define KTX_TEST_MAIN_ROLES(TestObject, AppClass, otherRole)                        \
+    static int ktxTestMain##TestObject(int argc, char** argv)                      \
+    {                                                                            \
+        if (const int rc = otherRole(argc, argv); rc >= 0)                       \
+            return rc;                                                           \
+        testing::isolatedHome();                                                 \
+        AppClass app(argc, argv);                                                \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                 \
+        TestObject tc;                                                           \
+        QTEST_SET_MAIN_SOURCE_PATH                                               \
+        return QTest::qExec(&tc, argc, argv);                                    \
+    }                                                                            \
+    static const testing::TestRegistration ktxTestRegistration##TestObject(__FILE__, \
+                                                                          ktxTestMain##TestObject);
 #define KTX_TEST_MAIN_IMPL(TestObject, AppClass) KTX_TEST_MAIN_ROLES(TestObject, AppClass, testing::testsOnly)
 #define KTX_TEST_MAIN(TestObject) KTX_TEST_MAIN_IMPL(TestObject, QCoreApplication)

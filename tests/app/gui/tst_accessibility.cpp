@@ -50,6 +50,8 @@
 #include <functional>
 #include <memory>
 
+namespace tst_accessibility {
+
 using platform::MsgKind;
 using platform::MsgResult;
 
@@ -199,7 +201,9 @@ QString helpPage(int language)
 
 } // namespace
 
-Q_DECLARE_METATYPE(std::function<Shown(QObject*)>)
+} // namespace tst_accessibility
+Q_DECLARE_METATYPE(std::function<tst_accessibility::Shown(QObject*)>)
+namespace tst_accessibility {
 
 class AccessibilityTest : public testing::KundeWindowTest {
     Q_OBJECT
@@ -680,5 +684,7 @@ void AccessibilityTest::toolBarsInOneLook()
 }
 
 KTX_GUI_TEST_MAIN(AccessibilityTest)
+
+} // namespace tst_accessibility
 
 #include "tst_accessibility.moc"

@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+namespace tst_help_keys {
+
 namespace {
 
 // A window of the kind, with its language field set.
@@ -23,7 +25,9 @@ using WindowMaker = std::function<std::unique_ptr<QDialog>(int language, const Q
 
 } // namespace
 
-Q_DECLARE_METATYPE(WindowMaker)
+} // namespace tst_help_keys
+Q_DECLARE_METATYPE(tst_help_keys::WindowMaker)
+namespace tst_help_keys {
 
 class TestHelpKeys : public QObject {
     Q_OBJECT
@@ -91,4 +95,6 @@ private slots:
 };
 
 KTX_GUI_TEST_MAIN(TestHelpKeys)
+} // namespace tst_help_keys
+
 #include "tst_help_keys.moc"

@@ -14,6 +14,8 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+namespace tst_help_window {
+
 using platform::MsgKind;
 
 class TestHelpWindow : public QObject {
@@ -171,4 +173,6 @@ private slots:
 };
 
 KTX_GUI_TEST_MAIN(TestHelpWindow)
+} // namespace tst_help_window
+
 #include "tst_help_window.moc"

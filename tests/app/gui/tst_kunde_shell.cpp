@@ -31,6 +31,8 @@
 #include <sys/stat.h>
 #include <ctime>
 
+namespace tst_kunde_shell {
+
 using platform::MsgButtons;
 using platform::MsgKind;
 using platform::MsgResult;
@@ -533,4 +535,6 @@ void KundeShellTest::startUpRemovesLeftoversOfCrashedWrites()
 }
 
 KTX_GUI_TEST_MAIN(KundeShellTest)
+} // namespace tst_kunde_shell
+
 #include "tst_kunde_shell.moc"

@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace tst_kunde_windows {
+
 using platform::MsgKind;
 using platform::MsgResult;
 using testing::retype;
@@ -342,4 +344,6 @@ void KundeWindowsTest::updateCommandWithoutInstaller()
 }
 
 KTX_GUI_TEST_MAIN(KundeWindowsTest)
+} // namespace tst_kunde_windows
+
 #include "tst_kunde_windows.moc"

@@ -28,6 +28,8 @@
 #include <csignal>
 #include <cstdio>
 
+namespace tst_quit_on_signal {
+
 namespace {
 
 const QByteArray kHeader = "number;date;title;name;prename;companyname;email;address;streetnumber;"
@@ -293,4 +295,6 @@ void QuitOnSignalTest::commandLineMailingStops()
 }
 
 KTX_GUI_TEST_MAIN_ROLES(QuitOnSignalTest, runChild)
+} // namespace tst_quit_on_signal
+
 #include "tst_quit_on_signal.moc"

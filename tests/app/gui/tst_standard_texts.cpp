@@ -18,6 +18,8 @@
 #include <QScreen>
 #include <QTimer>
 
+namespace tst_standard_texts {
+
 using platform::MsgButtons;
 using platform::MsgKind;
 
@@ -206,4 +208,6 @@ private slots:
 };
 
 KTX_GUI_TEST_MAIN(StandardTextsTest)
+} // namespace tst_standard_texts
+
 #include "tst_standard_texts.moc"

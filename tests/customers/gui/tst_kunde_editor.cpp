@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+namespace tst_kunde_editor {
+
 using platform::MsgButtons;
 using platform::MsgKind;
 using platform::MsgResult;
@@ -824,4 +826,6 @@ void KundeEditorTest::numberPointingOutsideIsNotRead()
 }
 
 KTX_GUI_TEST_MAIN(KundeEditorTest)
+} // namespace tst_kunde_editor
+
 #include "tst_kunde_editor.moc"

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace tst_kunde_lock {
+
 using platform::MsgButtons;
 using platform::MsgKind;
 using platform::MsgResult;
@@ -237,4 +239,6 @@ void KundeLockTest::startWithoutCustomerFileWritesNoLock()
 }
 
 KTX_GUI_TEST_MAIN(KundeLockTest)
+} // namespace tst_kunde_lock
+
 #include "tst_kunde_lock.moc"

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+namespace tst_kunde_opt_out {
+
 using platform::MsgKind;
 using platform::MsgResult;
 
@@ -131,4 +133,6 @@ private slots:
 };
 
 KTX_GUI_TEST_MAIN(KundeOptOutTest)
+} // namespace tst_kunde_opt_out
+
 #include "tst_kunde_opt_out.moc"

@@ -22,6 +22,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace tst_kunde_unreadable {
+
 using platform::MsgButtons;
 using platform::MsgKind;
 using platform::MsgResult;
@@ -212,4 +214,6 @@ void KundeUnreadableTest::unreadableWhenTakingOver()
 }
 
 KTX_GUI_TEST_MAIN_ROLES(KundeUnreadableTest, testing::runAsNobody)
+} // namespace tst_kunde_unreadable
+
 #include "tst_kunde_unreadable.moc"

@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QToolTip>
 
+namespace tst_kunde_vcard {
+
 using platform::MsgButtons;
 using platform::MsgKind;
 using platform::MsgResult;
@@ -240,4 +242,6 @@ void KundeVCardTest::listExportsTheShownOrder()
 }
 
 KTX_GUI_TEST_MAIN(KundeVCardTest)
+} // namespace tst_kunde_vcard
+
 #include "tst_kunde_vcard.moc"

@@ -17,6 +17,8 @@
 
 #include <csignal>
 
+namespace tst_two_processes {
+
 namespace {
 
 const QByteArray kCustomers = "number;date;title;name;prename;companyname;email;address;streetnumber;"
@@ -128,4 +130,6 @@ void TwoProcessesTest::secondCopyWaitsForTheLock()
 }
 
 KTX_GUI_TEST_MAIN_ROLES(TwoProcessesTest, runSecondCopy)
+} // namespace tst_two_processes
+
 #include "tst_two_processes.moc"

@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace tst_form_druck {
+
 using platform::MsgKind;
 using testing::PdfDocument;
 
@@ -407,4 +409,6 @@ void FormDruckTest::eachPrintoutRemembersItsPrinter()
 }
 
 KTX_GUI_TEST_MAIN(FormDruckTest)
+} // namespace tst_form_druck
+
 #include "tst_form_druck.moc"

@@ -32,6 +32,8 @@
 #include <functional>
 #include <optional>
 
+namespace tst_liste_window {
+
 using listing::TFormListe;
 using platform::MsgButtons;
 using platform::MsgKind;
@@ -572,4 +574,6 @@ void ListeWindowTest::printButtonPrintsTheShownOrder()
 }
 
 KTX_GUI_TEST_MAIN(ListeWindowTest)
+} // namespace tst_liste_window
+
 #include "tst_liste_window.moc"

@@ -29,6 +29,8 @@
 #include <QSpinBox>
 #include <QTimer>
 
+namespace tst_print_cups {
+
 using testing::kPtPerMm;
 using testing::PdfDocument;
 
@@ -285,4 +287,6 @@ void PrintCupsTest::dialogOpensOnThePrinterLastUsed()
 }
 
 KTX_GUI_TEST_MAIN(PrintCupsTest)
+} // namespace tst_print_cups
+
 #include "tst_print_cups.moc"

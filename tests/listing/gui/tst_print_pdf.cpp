@@ -25,12 +25,16 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+namespace tst_print_pdf {
+
 using listing::AddressLayout;
 using listing::RecordRange;
 using testing::kPtPerMm;
 using testing::PdfDocument;
 
+} // namespace tst_print_pdf
 Q_DECLARE_METATYPE(listing::AddressLayout)
+namespace tst_print_pdf {
 
 namespace {
 
@@ -553,4 +557,6 @@ void PrintPdfTest::previewOfTheList()
 }
 
 KTX_GUI_TEST_MAIN(PrintPdfTest)
+} // namespace tst_print_pdf
+
 #include "tst_print_pdf.moc"

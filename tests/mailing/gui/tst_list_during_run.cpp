@@ -22,6 +22,8 @@
 #include <QThread>
 #include <QToolButton>
 
+namespace tst_list_during_run {
+
 using mailing::TFormSelect;
 using platform::MsgKind;
 using platform::MsgResult;
@@ -235,4 +237,6 @@ void ListDuringRunTest::killedRunEditedThenResumed()
 }
 
 KTX_GUI_TEST_MAIN(ListDuringRunTest)
+} // namespace tst_list_during_run
+
 #include "tst_list_during_run.moc"

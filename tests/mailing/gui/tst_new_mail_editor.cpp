@@ -15,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QUrl>
 
+namespace tst_new_mail_editor {
+
 using platform::MsgKind;
 using testing::ScriptedDialogs;
 
@@ -246,4 +248,6 @@ void TestNewMailEditor::emptyFieldsClearsTheMailFields()
 }
 
 KTX_GUI_TEST_MAIN(TestNewMailEditor)
+} // namespace tst_new_mail_editor
+
 #include "tst_new_mail_editor.moc"

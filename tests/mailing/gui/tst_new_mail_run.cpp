@@ -25,6 +25,8 @@
 
 #include <numeric>
 
+namespace tst_new_mail_run {
+
 using platform::MsgKind;
 using platform::MsgResult;
 using testing::ParsedMail;
@@ -382,4 +384,6 @@ void TestNewMailRun::interruptedRunIsResumedWithItsExpectedEnd()
 }
 
 KTX_GUI_TEST_MAIN(TestNewMailRun)
+} // namespace tst_new_mail_run
+
 #include "tst_new_mail_run.moc"

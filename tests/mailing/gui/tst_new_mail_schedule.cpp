@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace tst_new_mail_schedule {
+
 using platform::MsgKind;
 using platform::MsgResult;
 using platform::datefmt::fromDayCount;
@@ -433,4 +435,6 @@ void TestNewMailSchedule::scheduleThatCannotBeStoredAsGoneDoesNotRun()
 }
 
 KTX_GUI_TEST_MAIN(TestNewMailSchedule)
+} // namespace tst_new_mail_schedule
+
 #include "tst_new_mail_schedule.moc"

@@ -24,6 +24,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace tst_new_mail_window {
+
 namespace {
 
 // A loopback port that takes no connection: its queue (one place) is full,
@@ -272,4 +274,6 @@ void TestNewMailWindow::connectionCheckDoesNotBlockTheWindow()
 }
 
 KTX_GUI_TEST_MAIN(TestNewMailWindow)
+} // namespace tst_new_mail_window
+
 #include "tst_new_mail_window.moc"

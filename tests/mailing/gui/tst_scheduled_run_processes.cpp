@@ -26,6 +26,8 @@
 
 #include <csignal>
 
+namespace tst_scheduled_run_processes {
+
 using testing::SmtpServerOptions;
 using testing::SmtpTestServer;
 
@@ -203,4 +205,6 @@ private slots:
 };
 
 KTX_GUI_TEST_MAIN_ROLES(ScheduledRunProcessesTest, runScheduledWindow)
+} // namespace tst_scheduled_run_processes
+
 #include "tst_scheduled_run_processes.moc"

@@ -20,6 +20,8 @@
 
 #include <functional>
 
+namespace tst_select_window {
+
 using mailing::TFormSelect;
 using platform::MsgButtons;
 using platform::MsgKind;
@@ -260,4 +262,6 @@ void SelectWindowTest::noDialogWhileMailing()
 }
 
 KTX_GUI_TEST_MAIN(SelectWindowTest)
+} // namespace tst_select_window
+
 #include "tst_select_window.moc"

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+namespace tst_command_connect {
+
 namespace {
 
 class Receiver : public QObject {
@@ -71,4 +73,6 @@ private slots:
 };
 
 KTX_GUI_TEST_MAIN(TestCommandConnect)
+} // namespace tst_command_connect
+
 #include "tst_command_connect.moc"

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+namespace tst_print_preview {
+
 namespace {
 
 // A document of `pages` pages with "Page k" on page k; counts the pages
@@ -95,4 +97,6 @@ private slots:
 };
 
 KTX_GUI_TEST_MAIN(TestPrintPreview)
+} // namespace tst_print_preview
+
 #include "tst_print_preview.moc"

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+namespace tst_qt_desktop {
+
 class TestQtDesktop : public QObject {
     Q_OBJECT
 
@@ -86,4 +88,6 @@ private slots:
 };
 
 KTX_GUI_TEST_MAIN(TestQtDesktop)
+} // namespace tst_qt_desktop
+
 #include "tst_qt_desktop.moc"

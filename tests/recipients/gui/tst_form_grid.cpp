@@ -26,6 +26,8 @@
 
 #include <functional>
 
+namespace tst_form_grid {
+
 using platform::MsgKind;
 using platform::MsgResult;
 using recipients::TFormGrid;
@@ -626,4 +628,6 @@ private slots:
 };
 
 KTX_GUI_TEST_MAIN(TestFormGrid)
+} // namespace tst_form_grid
+
 #include "tst_form_grid.moc"

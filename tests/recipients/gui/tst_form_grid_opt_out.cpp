@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QIcon>
 
+namespace tst_form_grid_opt_out {
+
 class FormGridOptOutTest : public QObject {
     Q_OBJECT
 
@@ -69,4 +71,6 @@ private slots:
 };
 
 KTX_GUI_TEST_MAIN(FormGridOptOutTest)
+} // namespace tst_form_grid_opt_out
+
 #include "tst_form_grid_opt_out.moc"

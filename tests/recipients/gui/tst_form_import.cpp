@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+namespace tst_form_import {
+
 using platform::MsgKind;
 using recipients::TFormImport;
 
@@ -184,4 +186,6 @@ private slots:
 };
 
 KTX_GUI_TEST_MAIN(TestFormImport)
+} // namespace tst_form_import
+
 #include "tst_form_import.moc"

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace tst_form_loeschen {
+
 using platform::MsgKind;
 using recipients::TFormLoeschen;
 
@@ -94,4 +96,6 @@ private slots:
 };
 
 KTX_GUI_TEST_MAIN(TestFormLoeschen)
+} // namespace tst_form_loeschen
+
 #include "tst_form_loeschen.moc"

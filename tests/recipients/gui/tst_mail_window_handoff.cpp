@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace tst_mail_window_handoff {
+
 using platform::MsgKind;
 using platform::MsgResult;
 
@@ -109,4 +111,6 @@ private slots:
 };
 
 KTX_GUI_TEST_MAIN(TestMailWindowHandoff)
+} // namespace tst_mail_window_handoff
+
 #include "tst_mail_window_handoff.moc"

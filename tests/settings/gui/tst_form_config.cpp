@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+namespace tst_form_config {
+
 using platform::MsgKind;
 using platform::MsgResult;
 using settings::TFormConfig;
@@ -532,4 +534,6 @@ void TestFormConfig::f1OpensHelp()
 }
 
 KTX_GUI_TEST_MAIN(TestFormConfig)
+} // namespace tst_form_config
+
 #include "tst_form_config.moc"
