@@ -4,13 +4,25 @@ namespace common {
 
 QString trimmed(QStringView text)
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 32)
-        --end;
-    return text.sliced(begin, end - begin).toString();
+    return trimmedView(text).toString();
+}
+
+QStringView trimmedView(QStringView text)
+{
+    while (!text.isEmpty() && text.front().unicode() <= 32)
+        text = text.sliced(1);
+    while (!text.isEmpty() && text.back().unicode() <= 32)
+        text.chop(1);
+    return text;
+}
+
+QByteArrayView trimmedView(QByteArrayView bytes)
+{
+    while (!bytes.isEmpty() && static_cast<unsigned char>(bytes.front()) <= ' ')
+        bytes = bytes.sliced(1);
+    while (!bytes.isEmpty() && static_cast<unsigned char>(bytes.back()) <= ' ')
+        bytes.chop(1);
+    return bytes;
 }
 
 bool isBlank(QStringView text)

@@ -23,15 +23,6 @@ bool sameText(QByteArrayView a, const char* upperB)
     return p.isName(upperB);
 }
 
-QByteArrayView trimmedView(QByteArrayView v)
-{
-    while (!v.isEmpty() && static_cast<unsigned char>(v.front()) <= ' ')
-        v = v.sliced(1);
-    while (!v.isEmpty() && static_cast<unsigned char>(v.back()) <= ' ')
-        v.chop(1);
-    return v;
-}
-
 QString problemText(ReadProblem problem)
 {
     switch (problem) {
@@ -188,7 +179,7 @@ QString Reader::text(const Property& p, QByteArrayView raw) const
 
 QString Reader::textOf(const Property& p, QByteArrayView bytes) const
 {
-    const QByteArrayView charset = trimmedView(p.charset);
+    const QByteArrayView charset = common::trimmedView(p.charset);
     if (charset.isEmpty() || sameText(charset, "UTF-8") || sameText(charset, "UTF8")) {
         if (platform::codec::utf8Shape(bytes) != platform::Utf8Shape::Invalid)
             return QString::fromUtf8(bytes);
@@ -212,7 +203,7 @@ bool Reader::next(CardCustomer& out)
     } catch (const ScanError& e) {
         throw ReadError(ReadProblem::NotAVCard, 0, e.line());
     }
-    if (!p.isName("BEGIN") || !sameText(trimmedView(m_scanner.value()), "VCARD"))
+    if (!p.isName("BEGIN") || !sameText(common::trimmedView(m_scanner.value()), "VCARD"))
         throw ReadError(ReadProblem::NotAVCard, 0, p.line);
     ++m_cards;
     const qsizetype beginLine = p.line;
@@ -381,15 +372,12 @@ QString fieldValue(const QString& value, Separators separators)
     } else {
         // Most values hold nothing to replace: then no copy is made.
         bool replace = false;
-        bool trim = false;
         for (const QChar c : value) {
             const char16_t u = c.unicode();
             if ((u == ';' && separators == Separators::Replace) || (u < 0x20 && u != '\t'))
                 replace = true;
         }
-        if (!value.isEmpty())
-            trim = value.front().unicode() <= 32 || value.back().unicode() <= 32;
-        if (!replace && !trim)
+        if (!replace && common::trimmedView(value).size() == value.size())
             return value;
         text = value;
     }

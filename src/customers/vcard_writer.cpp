@@ -24,15 +24,6 @@ const QUuid kUidNamespace(QStringLiteral("{6f1c2a7e-3b5d-4c8e-9a41-d2e7b0c5f934}
 constexpr qsizetype kFlushBytes = 1 << 20;
 constexpr qsizetype kMaxCachedDates = 20000;
 
-QStringView trimmedView(QStringView v)
-{
-    while (!v.isEmpty() && v.front().unicode() <= 32)
-        v = v.sliced(1);
-    while (!v.isEmpty() && v.back().unicode() <= 32)
-        v.chop(1);
-    return v;
-}
-
 // One content line at a time, built in a buffer kept from card to card.
 class PropertyWriter {
 public:
@@ -121,7 +112,7 @@ private:
 bool houseNumberFirst(QStringView country)
 {
     static const char* const countries[] = {"US", "USA", "GB", "UK", "CA", "AU", "NZ", "IE"};
-    const QStringView code = trimmedView(country);
+    const QStringView code = common::trimmedView(country);
     for (const char* name : countries)
         if (code.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
             return true;
@@ -138,7 +129,7 @@ void appendCard(QByteArray& out, const CustomerFields& raw, const QStringList& p
 {
     std::array<QStringView, kFieldCount> f;
     for (int k = 0; k < kFieldCount; ++k)
-        f[k] = trimmedView(raw[k]);
+        f[k] = common::trimmedView(raw[k]);
     PropertyWriter p(out);
     out.append("BEGIN:VCARD\r\nVERSION:4.0\r\n");
     p.start("UID:").raw(uid).end();
@@ -215,8 +206,8 @@ qsizetype exportCustomers(const CustomerStore& store, const std::vector<qint32>*
         const qsizetype lineIndex = order ? qsizetype((*order)[size_t(i)]) : i + 1;
         CustomerFields fields = splitCustomerLine(store.line(lineIndex));
         for (QString& v : fields)
-            if (trimmedView(v).size() != v.size())
-                v = trimmedView(v).toString();
+            if (common::trimmedView(v).size() != v.size())
+                v = common::trimmed(v);
         const QString& number = fields[PosNumber];
 
         int occurrence = 1;

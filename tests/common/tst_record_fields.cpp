@@ -36,6 +36,11 @@ private slots:
         QCOMPARE(trimmed(u"\u00A0x "), QStringLiteral("\u00A0x"));
         QVERIFY(isBlank(u" \t\r\n"));
         QVERIFY(!isBlank(u" x "));
+        // The views follow the same rule, on text and on bytes.
+        QCOMPARE(common::trimmedView(u"\x01 a b \r\n"), QStringView(u"a b"));
+        QCOMPARE(common::trimmedView(QByteArrayView("\x01 \t a b \r\n")), QByteArrayView("a b"));
+        QCOMPARE(common::trimmedView(QByteArrayView("\xC2\xA0x ")), QByteArrayView("\xC2\xA0x"));
+        QVERIFY(common::trimmedView(u" \t ").isEmpty());
     }
 
     void extractField_data()
